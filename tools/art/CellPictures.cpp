@@ -1,0 +1,43 @@
+#include "CellPictures.h"
+
+#include "BallPainter.h"
+#include "TilePainter.h"
+
+#include <QPainter>
+
+namespace {
+
+// The ball's radius as a fraction of the tile's side.
+constexpr double kBallRadius = 0.42;
+
+QImage paintCell(int side, bool withBall)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF rect(0, 0, side, side);
+    paintTile(painter, rect);
+    if (withBall) {
+        const double radius = kBallRadius * side;
+        painter.save();
+        painter.setClipRect(tileFace(rect));
+        paintBallShadow(painter, rect.center(), radius);
+        painter.restore();
+        paintBall(painter, rect.center(), radius);
+    }
+    painter.end();
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+} // namespace
+
+QImage makeBallCell(int side)
+{
+    return paintCell(side, true);
+}
+
+QImage makeEmptyCell(int side)
+{
+    return paintCell(side, false);
+}

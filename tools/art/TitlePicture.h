@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QImage>
+
+// The title screen: the game's name in glossy blue over a ring pattern.
+QImage makeTitlePicture();
