@@ -1,0 +1,15 @@
+#include "Application.h"
+#include "Fonts.h"
+#include "Forms.h"
+#include "Unit1.h"
+
+int main(int argc, char **argv)
+{
+    Application application(argc, argv);
+    installFontSubstitutes();
+    createForms();
+    Form1->show();
+    const int exitCode = application.exec();
+    destroyForms();
+    return exitCode;
+}

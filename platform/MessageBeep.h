@@ -1,0 +1,4 @@
+#pragma once
+
+// The desktop's default message beep.
+void MessageBeep();

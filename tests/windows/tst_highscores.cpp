@@ -1,0 +1,401 @@
+#include "FormsFixture.h"
+
+#include "Forms.h"
+#include "ResultsFile.h"
+#include "StringGrid.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList row(int number)
+{
+    QStringList texts;
+    for (int column = 0; column < TForm2::GridColumns; ++column)
+        texts << Form2->StringGrid1->cell(column, number);
+    return texts;
+}
+
+QStringList defaultRow(int number)
+{
+    return { QString::number(number), "Unknown", "999", "Beginner", "0" };
+}
+
+// A results file written the way the game lays it out, built here byte by byte.
+QByteArray resultsBytes(const QList<QStringList> &rows)
+{
+    QByteArray bytes;
+    for (int index = 0; index < kTableRows; ++index) {
+        const QStringList entry = index < rows.size() ? rows[index] : QStringList { "Unknown", "999", "Beginner", "0" };
+        for (const QString &text : entry) {
+            QByteArray record(kRecordSize, '\0');
+            const QByteArray latin = text.toLatin1();
+            record[0] = char(latin.size());
+            record.replace(1, latin.size(), latin);
+            bytes += record;
+        }
+    }
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The mode belongs to the window and holds while the window is hidden, hence isHidden().
+bool inEntryMode()
+{
+    return !Form2->Label1->isHidden() && !Form2->Edit1->isHidden() && !Form2->BitBtn1->isHidden()
+        && Form2->StringGrid1->isHidden();
+}
+
+bool inViewingMode()
+{
+    return Form2->Label1->isHidden() && Form2->Edit1->isHidden() && Form2->BitBtn1->isHidden()
+        && !Form2->StringGrid1->isHidden();
+}
+
+} // namespace
+
+class TestHighScores : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshStartShowsTheDefaultTable();
+    void gridHasItsShape();
+    void highScoresDisablesTheMainWindowUntilLeft();
+    void leavingByClosingEnablesTheMainWindow();
+    void nameEntryComesThreeSecondsAfterTheWin();
+    void enterConfirmsTheNameAndRanksIt();
+    void backgroundClickIsIgnoredDuringEntry();
+    void closingDuringEntryKeepsEntryMode();
+    void twoWinsInARowMakeTwoEntries();
+    void badNumberInTheTableStopsTheRanking_data();
+    void badNumberInTheTableStopsTheRanking();
+    void clearResultsWaitsForTheCloseToReachTheFile();
+    void closingWritesTheTableAndARestartReadsIt();
+    void shortFileKeepsItsFirstRowsAndReportsTheError();
+    void failedSaveOnCloseLetsThePlayerChoose_data();
+    void failedSaveOnCloseLetsThePlayerChoose();
+
+private:
+    std::unique_ptr<FormsFixture> m_fixture;
+};
+
+void TestHighScores::init()
+{
+    m_fixture = std::make_unique<FormsFixture>();
+}
+
+void TestHighScores::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestHighScores::freshStartShowsTheDefaultTable()
+{
+    m_fixture->startGame();
+    QCOMPARE(row(0), (QStringList { "", "NAME", "Clicks", "Level", "Score" }));
+    for (int number = 1; number <= kTableRows; ++number)
+        QCOMPARE(row(number), defaultRow(number));
+    QCOMPARE(row(kStagingRow), (QStringList { "", "", "", "", "" }));
+    QVERIFY(m_fixture->recorder.errors.isEmpty());
+    QVERIFY(inViewingMode());
+    QVERIFY(!Form2->isVisible());
+}
+
+void TestHighScores::gridHasItsShape()
+{
+    m_fixture->startGame();
+    Form1->Highscores1->trigger();
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("W I N N E R ! ! !"));
+    QCOMPARE(Form2->frameGeometry().size(), QSize(544, 375));
+    QCOMPARE(Form2->frameGeometry().center(), Form1->frameGeometry().center());
+    StringGrid *grid = Form2->StringGrid1;
+    QCOMPARE(grid->geometry(), QRect(24, 32, 497, 280));
+    QCOMPARE(grid->columnCount(), 5);
+    QCOMPARE(grid->rowCount(), 14);
+    // Header and the ten rows are in sight; of the staging row at most the one pixel row under the border.
+    const QRect viewport = grid->viewport()->rect();
+    QVERIFY(viewport.contains(grid->visualRect(grid->model()->index(10, 4))));
+    QVERIFY(viewport.intersected(grid->visualRect(grid->model()->index(kStagingRow, 0))).height() <= 1);
+    QCOMPARE(grid->columnWidth(1), 245 + 1);
+    QCOMPARE(grid->rowHeight(3), 24 + 1);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestHighScores::highScoresDisablesTheMainWindowUntilLeft()
+{
+    m_fixture->startGame();
+    QTest::keyClick(Form1, Qt::Key_F3);
+    Form1->Highscores1->trigger();
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isEnabled());
+    QTest::mouseClick(Form2->StringGrid1->viewport(), Qt::LeftButton);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+    QVERIFY(Form1->isVisible());
+}
+
+void TestHighScores::leavingByClosingEnablesTheMainWindow()
+{
+    m_fixture->startGame();
+    Form1->Highscores1->trigger();
+    QVERIFY(Form2->close());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+    QVERIFY(Form1->isVisible());
+}
+
+void TestHighScores::nameEntryComesThreeSecondsAfterTheWin()
+{
+    m_fixture->startGame();
+    QElapsedTimer sinceWin;
+    FormsFixture::winBeginnerGame();
+    sinceWin.start();
+    QTRY_VERIFY_WITH_TIMEOUT(Form2->isVisible(), 5000);
+    QVERIFY(sinceWin.elapsed() >= 2900);
+    QVERIFY(inEntryMode());
+    QCOMPARE(Form2->Edit1->text(), QStringLiteral("Unknown"));
+    QTRY_COMPARE(QApplication::focusWidget(), Form2->Edit1);
+    QVERIFY(!Form1->isEnabled());
+    QVERIFY(!Form1->Timer2->isActive());
+}
+
+void TestHighScores::enterConfirmsTheNameAndRanksIt()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    Form2->Edit1->setText(QStringLiteral("Ada"));
+    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
+
+    QVERIFY(inViewingMode());
+    // Four clicks on Beginner: 10000 / 4 * 100 / 144 = 1736.1
+    QCOMPARE(row(1), (QStringList { "1", "Ada", "4", "Beginner", "1736" }));
+    for (int number = 2; number <= kTableRows; ++number)
+        QCOMPARE(row(number), defaultRow(number));
+    QCOMPARE(row(kStagingRow), (QStringList { "", "Ada", "4", "Beginner", "1736" }));
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isEnabled());
+
+    QTest::mouseClick(Form2->StringGrid1->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+    // The solved board stays on screen.
+    QVERIFY(Form1->game().winTest());
+}
+
+void TestHighScores::backgroundClickIsIgnoredDuringEntry()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    QTest::mouseClick(Form2, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(Form2->isVisible());
+    QVERIFY(inEntryMode());
+    QVERIFY(!Form1->isEnabled());
+
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    QVERIFY(inViewingMode());
+    QTest::mouseClick(Form2, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+}
+
+void TestHighScores::closingDuringEntryKeepsEntryMode()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    QVERIFY(Form2->close());
+    QVERIFY(Form1->isEnabled());
+    QVERIFY(inEntryMode());
+
+    // The player breaks the board with two more clicks, then confirms from the menu on a larger level.
+    FormsFixture::clickCell(1, 1);
+    FormsFixture::clickCell(1, 1);
+    Form1->Professional1->trigger();
+    Form1->Highscores1->trigger();
+    QVERIFY(inEntryMode());
+    QTest::keyClick(Form2->Edit1, Qt::Key_Enter);
+    // Six clicks scored as a 5 x 5 game: 10000 / 6 * 100 / 30 = 5555.6
+    QCOMPARE(row(1), (QStringList { "1", "Unknown", "6", "Professional", "5556" }));
+}
+
+void TestHighScores::twoWinsInARowMakeTwoEntries()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    Form2->Edit1->setText(QStringLiteral("First"));
+    Form2->BitBtn1->click();
+    Form2->StringGrid1Click();
+
+    // Break the solved board and solve it again: the count carries on from the first game.
+    FormsFixture::clickCell(2, 2);
+    FormsFixture::clickCell(2, 2);
+    QCOMPARE(m_fixture->recorder.beeps, 2);
+    Form1->Timer2Timer();
+    QCOMPARE(Form2->Edit1->text(), QStringLiteral("First"));
+    Form2->Edit1->setText(QStringLiteral("Second"));
+    Form2->BitBtn1->click();
+
+    QCOMPARE(row(1), (QStringList { "1", "First", "4", "Beginner", "1736" }));
+    QCOMPARE(row(2), (QStringList { "2", "Second", "6", "Beginner", "1157" }));
+    QCOMPARE(row(3), defaultRow(3));
+}
+
+void TestHighScores::badNumberInTheTableStopsTheRanking_data()
+{
+    QTest::addColumn<int>("badRow");
+    QTest::addColumn<int>("badColumn");
+    QTest::newRow("score of row 3") << 3 << 3;
+    QTest::newRow("clicks of row 10") << 10 << 1;
+}
+
+void TestHighScores::badNumberInTheTableStopsTheRanking()
+{
+    QFETCH(int, badRow);
+    QFETCH(int, badColumn);
+    QList<QStringList> rows;
+    for (int number = 1; number <= kTableRows; ++number)
+        rows << QStringList { QStringLiteral("P%1").arg(number), "50", "Master", QString::number(100 - number) };
+    rows[badRow - 1][badColumn] = QStringLiteral("12x");
+    writeFile(m_fixture->resultsPath(), resultsBytes(rows));
+
+    m_fixture->startGame();
+    QList<QStringList> before;
+    for (int number = 1; number <= kTableRows; ++number)
+        before << row(number);
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    Form2->BitBtn1->click();
+
+    QCOMPARE(m_fixture->recorder.errors, QStringList { "'12x' is not a valid integer value" });
+    for (int number = 1; number <= kTableRows; ++number)
+        QCOMPARE(row(number), before[number - 1]);
+    QCOMPARE(row(kStagingRow), (QStringList { "", "Unknown", "4", "Beginner", "1736" }));
+    QVERIFY(inViewingMode());
+}
+
+void TestHighScores::clearResultsWaitsForTheCloseToReachTheFile()
+{
+    QList<QStringList> rows { { "Kept", "7", "Master", "123" } };
+    const QByteArray stored = resultsBytes(rows);
+    writeFile(m_fixture->resultsPath(), stored);
+    m_fixture->startGame();
+    QCOMPARE(row(1), (QStringList { "1", "Kept", "7", "Master", "123" }));
+
+    Form1->ClearResults1->trigger();
+    QCOMPARE(row(1), defaultRow(1));
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(inViewingMode());
+    QCOMPARE(readFile(m_fixture->resultsPath()), stored);
+
+    QVERIFY(Form1->close());
+    QCOMPARE(readFile(m_fixture->resultsPath()), resultsBytes({}));
+}
+
+void TestHighScores::closingWritesTheTableAndARestartReadsIt()
+{
+    m_fixture->startGame();
+    QVERIFY(!QFile::exists(m_fixture->resultsPath()));
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    Form2->Edit1->setText(QString(250, u'n'));
+    Form2->BitBtn1->click();
+    QCOMPARE(row(1)[1].size(), 250);
+    QVERIFY(Form1->close());
+
+    QList<QStringList> expected { { QString(200, u'n'), "4", "Beginner", "1736" } };
+    QCOMPARE(readFile(m_fixture->resultsPath()), resultsBytes(expected));
+
+    m_fixture->closeWindows();
+    m_fixture->startGame();
+    QCOMPARE(row(1), (QStringList { "1", QString(200, u'n'), "4", "Beginner", "1736" }));
+    QCOMPARE(row(2), defaultRow(2));
+}
+
+void TestHighScores::shortFileKeepsItsFirstRowsAndReportsTheError()
+{
+    QList<QStringList> rows;
+    for (int number = 1; number <= kTableRows; ++number)
+        rows << QStringList { QStringLiteral("P%1").arg(number), "50", "Master", "10" };
+    // Two full rows and one record of the third.
+    writeFile(m_fixture->resultsPath(), resultsBytes(rows).left(9 * kRecordSize));
+
+    m_fixture->startGame();
+    QCOMPARE(m_fixture->recorder.errors, QStringList { "Read beyond end of file" });
+    QCOMPARE(row(1), (QStringList { "1", "P1", "50", "Master", "10" }));
+    QCOMPARE(row(2), (QStringList { "2", "P2", "50", "Master", "10" }));
+    for (int number = 3; number <= kTableRows; ++number)
+        QCOMPARE(row(number), defaultRow(number));
+    // The game goes on as usual.
+    QVERIFY(Form1->isEnabled());
+    Form1->Newgame1->trigger();
+    FormsFixture::clickCell(1, 1);
+    QCOMPARE(Form1->game().clickCount(), 1);
+}
+
+void TestHighScores::failedSaveOnCloseLetsThePlayerChoose_data()
+{
+    QTest::addColumn<QList<SaveFailureChoice>>("choices");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("attempts");
+    QTest::newRow("quit without saving") << QList<SaveFailureChoice> { SaveFailureChoice::QuitWithoutSaving } << true << 1;
+    QTest::newRow("stay open") << QList<SaveFailureChoice> { SaveFailureChoice::StayOpen } << false << 1;
+    QTest::newRow("retry, then stay")
+        << QList<SaveFailureChoice> { SaveFailureChoice::Retry, SaveFailureChoice::StayOpen } << false << 2;
+}
+
+void TestHighScores::failedSaveOnCloseLetsThePlayerChoose()
+{
+    QFETCH(QList<SaveFailureChoice>, choices);
+    QFETCH(bool, closed);
+    QFETCH(int, attempts);
+    m_fixture->startGame();
+    // Root may write anywhere; a directory where the file belongs stops the save all the same.
+    QVERIFY(QDir().mkdir(m_fixture->resultsPath()));
+    m_fixture->recorder.saveFailureChoices = choices;
+
+    QCOMPARE(Form1->close(), closed);
+    QCOMPARE(Form1->isVisible(), !closed);
+    QCOMPARE(m_fixture->recorder.saveFailures.size(), attempts);
+    QCOMPARE(m_fixture->recorder.saveFailures.first(), QStringLiteral("File access denied"));
+    QVERIFY(QFileInfo(m_fixture->resultsPath()).isDir());
+
+    if (!closed) {
+        // Once the way is clear, the next close saves.
+        QVERIFY(QDir().rmdir(m_fixture->resultsPath()));
+        QVERIFY(Form1->close());
+        QCOMPARE(readFile(m_fixture->resultsPath()).size(), kRecordCount * kRecordSize);
+    }
+}
+
+QTEST_MAIN(TestHighScores)
+#include "tst_highscores.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QIcon;
+
+// The pictures compiled into the program.
+namespace Assets {
+
+inline const QString ball = QStringLiteral(":/assets/ball.bmp");
+inline const QString empty = QStringLiteral(":/assets/empty.bmp");
+inline const QString sidePicture = QStringLiteral(":/assets/side.jpg");
+inline const QString titlePicture = QStringLiteral(":/assets/title.jpg");
+inline const QString portrait = QStringLiteral(":/assets/portrait.jpg");
+
+// The blue ball every window shows: the 16-colour original, plus larger sizes for desktops that ask.
+QIcon programIcon();
+
+} // namespace Assets

@@ -1,0 +1,40 @@
+#include "Picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Picture::Picture(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void Picture::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    if (!m_stretch)
+        resize(m_picture.deviceIndependentSize().toSize());
+    update();
+}
+
+void Picture::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+void Picture::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    if (m_stretch)
+        painter.drawPixmap(rect(), m_picture);
+    else
+        painter.drawPixmap(0, 0, m_picture);
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A picture control: shows its picture at its own size or stretched to the control, and reports clicks.
+// It paints the picture as it is even when disabled: a disabled window must keep its look.
+class Picture : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Picture(QWidget *parent = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    const QPixmap &picture() const { return m_picture; }
+
+    // Off: the control takes the picture's size. On: the picture is drawn to the control's size.
+    void setStretch(bool stretch);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    bool m_stretch = false;
+};

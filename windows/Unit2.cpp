@@ -1,0 +1,215 @@
+#include "Unit2.h"
+
+#include "ErrorBox.h"
+#include "Forms.h"
+#include "Look.h"
+#include "Ranking.h"
+#include "ResultsFile.h"
+#include "Score.h"
+#include "StringGrid.h"
+#include "Unit1.h"
+#include "WindowPlacement.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QSize kOuterSize { 544, 375 };
+const QRect kGridGeometry { 24, 32, 497, 280 };
+const QRect kLabelGeometry { 192, 120, 140, 24 };
+const QRect kEditGeometry { 200, 152, 121, 21 };
+const QRect kButtonGeometry { 224, 200, 75, 25 };
+const QList<int> kColumnWidths { 24, 245, 56, 103, 60 };
+const QStringList kHeaders { QString(), QStringLiteral("NAME"), QStringLiteral("Clicks"),
+                             QStringLiteral("Level"), QStringLiteral("Score") };
+enum : int { GridFontPixels = 13, LabelFontPixels = 19 };
+
+} // namespace
+
+TForm2::TForm2()
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("W I N N E R ! ! !"));
+    // Closing the main window ends the program even while this one is up.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    WindowPlacement::setOuterGeometry(this, pos(), kOuterSize);
+
+    StringGrid1 = new StringGrid(GridColumns, GridRows, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(kGridGeometry);
+    StringGrid1->setColumnWidths(kColumnWidths);
+    StringGrid1->setRowHeights(RowHeight);
+    StringGrid1->setFont(Look::font(Look::handwriting, GridFontPixels, true));
+    StringGrid1->setTextColour(Look::silver);
+    StringGrid1->setCellBackground(Look::none);
+    StringGrid1->setHeaderBackground(palette().color(QPalette::Button));
+    connect(StringGrid1, &StringGrid::clicked, this, &TForm2::StringGrid1Click);
+
+    Label1 = new QLabel(QStringLiteral("Insert You Name"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(kLabelGeometry);
+    Label1->setFont(Look::font(Look::sansSerif, LabelFontPixels));
+    Look::setTextColour(Label1, Look::teal);
+    Label1->hide();
+
+    Edit1 = new QLineEdit(QStringLiteral("Unknown"), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(kEditGeometry);
+    Edit1->hide();
+
+    BitBtn1 = new QPushButton(Look::checkMarkGlyph(), QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(kButtonGeometry);
+    BitBtn1->setFont(Look::font(Look::sansSerif, Look::DefaultFontPixels, true));
+    BitBtn1->setDefault(true);
+    BitBtn1->hide();
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+
+    FormCreate();
+}
+
+void TForm2::FormCreate()
+{
+    for (int column = 0; column < GridColumns; ++column)
+        StringGrid1->setCell(column, HeaderRow, kHeaders[column]);
+    setDefaultRows();
+
+    ResultsTable rows = tableRows();
+    runGuarded([&rows] { loadResults(QString::fromLatin1(kResultsFileName), rows); });
+    // Rows read before a failure keep the file's values, the rest their defaults.
+    setTableRows(rows);
+}
+
+void TForm2::setDefaultRows()
+{
+    const EntryTexts entry = defaultEntry();
+    for (int row = 1; row <= kTableRows; ++row) {
+        StringGrid1->setCell(1, row, entry[0]);
+        StringGrid1->setCell(2, row, entry[1]);
+        StringGrid1->setCell(RankColumn, row, QString::number(row));
+        StringGrid1->setCell(3, row, entry[2]);
+        StringGrid1->setCell(4, row, entry[3]);
+    }
+}
+
+ResultsTable TForm2::tableRows() const
+{
+    ResultsTable rows;
+    for (int row = 1; row <= kTableRows; ++row)
+        for (int column = 0; column < kEntryColumns; ++column)
+            rows[row - 1][column] = StringGrid1->cell(column + 1, row);
+    return rows;
+}
+
+void TForm2::setTableRows(const ResultsTable &rows)
+{
+    for (int row = 1; row <= kTableRows; ++row)
+        setEntry(row, rows[row - 1]);
+}
+
+void TForm2::setEntry(int row, const EntryTexts &entry)
+{
+    for (int column = 0; column < kEntryColumns; ++column)
+        StringGrid1->setCell(column + 1, row, entry[column]);
+}
+
+bool TForm2::isEntryMode() const
+{
+    return !BitBtn1->isHidden();
+}
+
+void TForm2::showNameEntry()
+{
+    Label1->show();
+    Edit1->show();
+    BitBtn1->show();
+    StringGrid1->hide();
+    activateWindow();
+    Edit1->setFocus();
+}
+
+void TForm2::BitBtn1Click()
+{
+    Label1->hide();
+    Edit1->hide();
+    StringGrid1->show();
+    BitBtn1->hide();
+
+    const Game &game = Form1->game();
+    const Score result = score(game.rowCount(), game.clickCount());
+    setEntry(kStagingRow, { Edit1->text(), QString::number(game.clickCount()),
+                            QString::fromStdString(result.levelName), QString::number(result.value) });
+
+    runGuarded([this] {
+        std::array<EntryTexts, kTableRows + 1> rows;
+        for (int row = 1; row <= kStagingRow; ++row)
+            for (int column = 0; column < kEntryColumns; ++column)
+                rows[row - 1][column] = StringGrid1->cell(column + 1, row);
+        setTableRows(rankEntries(rows));
+    });
+}
+
+void TForm2::StringGrid1Click()
+{
+    if (isEntryMode())
+        return;
+    leave();
+    hide();
+}
+
+void TForm2::leave()
+{
+    Form1->show();
+    Form1->setEnabled(true);
+    Form1->raise();
+    Form1->activateWindow();
+}
+
+void TForm2::clearResults()
+{
+    setDefaultRows();
+}
+
+void TForm2::saveResults() const
+{
+    ::saveResults(QString::fromLatin1(kResultsFileName), tableRows());
+}
+
+void TForm2::FormClose()
+{
+    leave();
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    WindowPlacement::makeTransientFor(this, Form1);
+    WindowPlacement::centreOn(this, Form1);
+    QWidget::showEvent(event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // Enter confirms the name from anywhere in the window, as a default button does in a dialog.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && isEntryMode()) {
+        BitBtn1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm2::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    StringGrid1Click();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "HighScoreTable.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class StringGrid;
+
+// The high-score window. It shows the ten-row table, or, after a win, asks for the winner's name.
+// Its grid is the only store of the table while the program runs.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum : int {
+        GridColumns = 5,
+        GridRows = 14,      // header, ten table rows, the staging row, two spare rows
+        HeaderRow = 0,
+        RankColumn = 0,
+        RowHeight = 24,
+    };
+
+    TForm2();
+
+    StringGrid *StringGrid1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+
+    // Entry mode: the name box and its button are up and the table is hidden.
+    bool isEntryMode() const;
+    void showNameEntry();
+    void BitBtn1Click();
+    void StringGrid1Click();
+    void clearResults();
+    // Writes rows 1 to 10 to the results file in the working directory; throws on failure.
+    void saveResults() const;
+
+    ResultsTable tableRows() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void setTableRows(const ResultsTable &rows);
+    void setEntry(int row, const EntryTexts &entry);
+    void setDefaultRows();
+    void leave();
+};

@@ -1,0 +1,123 @@
+#include "Unit3.h"
+
+#include "Assets.h"
+#include "ClickableLabel.h"
+#include "Forms.h"
+#include "Look.h"
+#include "Picture.h"
+#include "ShellExecute.h"
+#include "Unit1.h"
+#include "WindowPlacement.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+
+namespace {
+
+const QSize kClientSize { 399, 259 };
+const QString kEmailAddress = QStringLiteral("kelvane@example.org");
+const QString kHomePage = QStringLiteral("www.example.org/kelvane");
+
+} // namespace
+
+QString TForm3::emailAddress()
+{
+    return kEmailAddress;
+}
+
+QString TForm3::homePage()
+{
+    return kHomePage;
+}
+
+template<typename LabelType>
+LabelType *TForm3::addLabel(const char *name, const QString &text, const QPoint &position, const QFont &font,
+                            const QColor &colour)
+{
+    auto *label = new LabelType(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    if (colour.isValid())
+        Look::setTextColour(label, colour);
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+TForm3::TForm3()
+{
+    using Look::font;
+    const QString &hand = Look::handwriting;
+    const QString &sans = Look::sansSerif;
+    enum : int { TitlePixels = 24, TextPixels = 13, SmallPixels = 11 };
+
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("About The Kelvane"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(kClientSize);
+    Look::setBackground(this, Look::moneyGreen);
+
+    Label3 = addLabel("Label3", QStringLiteral("Kelvane"), { 88, 24 }, font(hand, TitlePixels, true), Look::green);
+    Label4 = addLabel("Label4", QStringLiteral("Version  2.0"), { 144, 64 }, font(hand, TextPixels));
+
+    Image1 = new Picture(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->move(224, 0);
+    Image1->setPicture(QPixmap(Assets::portrait));
+    Image1->setToolTip(QStringLiteral("The author of Kelvane"));
+
+    Label2 = addLabel("Label2", QStringLiteral("Idea, pictures and program by the Kelvane author"), { 80, 144 },
+                      font(hand, TextPixels));
+    Label5 = addLabel("Label5", QStringLiteral("E-MAIL :"), { 80, 176 },
+                      font(sans, Look::DefaultFontPixels, true), Look::red);
+    Label1 = addLabel<ClickableLabel>("Label1", kEmailAddress, { 144, 176 },
+                                      font(sans, Look::DefaultFontPixels, true, true), Look::blue);
+    Label1->setCursor(Qt::PointingHandCursor);
+    connect(Label1, &ClickableLabel::clicked, this, &TForm3::Label1Click);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    Bevel1->setGeometry(8, 192, 385, 1);
+    QPalette rule = Bevel1->palette();
+    rule.setColor(QPalette::WindowText, Look::moneyGreen.darker(160));
+    Bevel1->setPalette(rule);
+
+    Label6 = addLabel("Label6", QStringLiteral("Thanks for help in creating this program :"), { 80, 200 },
+                      font(sans, Look::DefaultFontPixels), Look::navy);
+    Label7 = addLabel("Label7", QStringLiteral("every player who sent a puzzle"), { 232, 216 },
+                      font(hand, SmallPixels));
+    Label8 = addLabel("Label8", QStringLiteral("Ofiicial page of the game : "), { 8, 238 },
+                      font(hand, SmallPixels, true));
+    Label9 = addLabel<ClickableLabel>("Label9", kHomePage, { 176, 238 },
+                                      font(sans, Look::DefaultFontPixels, true, true), Look::blue);
+    Label9->setCursor(Qt::PointingHandCursor);
+    connect(Label9, &ClickableLabel::clicked, this, &TForm3::Label9Click);
+}
+
+void TForm3::Label1Click()
+{
+    ShellExecuteA(QStringLiteral("mailto:") + kEmailAddress);
+}
+
+void TForm3::Label9Click()
+{
+    ShellExecuteA(QStringLiteral("http://") + kHomePage);
+}
+
+void TForm3::closeEvent(QCloseEvent *event)
+{
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
+    event->accept();
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    WindowPlacement::centreOn(this, Form1);
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,101 @@
+#include "Unit5.h"
+
+#include "ClickableLabel.h"
+#include "Forms.h"
+#include "Look.h"
+#include "Unit1.h"
+#include "WindowPlacement.h"
+
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QSize kClientSize { 321, 305 };
+const QRect kLabelGeometry { 104, 0, 77, 31 };
+const QRect kMemoGeometry { 0, 48, 321, 257 };
+enum : int { LabelFontPixels = 19, MemoFontPixels = 16 };
+
+// Spaces included: they centre the lines on the card.
+const QStringList kRulesLines {
+    QStringLiteral("            Rules are very simple:"),
+    QStringLiteral(" Click on a square. This square, top "),
+    QStringLiteral("    square, left square, right square, "),
+    QStringLiteral("         down square will change."),
+    QString(),
+    QString(),
+    QStringLiteral("   You need to fill ALL the squares "),
+    QStringLiteral("                     with balls."),
+};
+
+} // namespace
+
+TForm5::TForm5()
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("RULES"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(kClientSize);
+    Look::setBackground(this, Look::moneyGreen);
+    setCursor(Qt::PointingHandCursor);
+
+    Label1 = new ClickableLabel(QStringLiteral("RULES :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(kLabelGeometry);
+    Label1->setFont(Look::font(Look::handwriting, LabelFontPixels));
+    Label1->setCursor(Qt::PointingHandCursor);
+    connect(Label1, &ClickableLabel::clicked, this, &TForm5::FormClick);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(kMemoGeometry);
+    Memo1->setFont(Look::font(Look::handwriting, MemoFontPixels, true));
+    Memo1->setPlainText(kRulesLines.join(u'\n'));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Memo1->setLineWidth(1);
+    Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Look::setBackground(Memo1, Look::moneyGreen);
+    Look::setBackground(Memo1->viewport(), Look::moneyGreen);
+    Memo1->setCursor(Qt::PointingHandCursor);
+    Memo1->viewport()->setCursor(Qt::PointingHandCursor);
+    // The text area swallows mouse events; a click on it must still put the card away.
+    Memo1->viewport()->installEventFilter(this);
+    Memo1->installEventFilter(this);
+}
+
+void TForm5::FormClick()
+{
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
+    hide();
+}
+
+bool TForm5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && (watched == Memo1 || watched == Memo1->viewport())) {
+        FormClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm5::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        FormClick();
+}
+
+void TForm5::showEvent(QShowEvent *event)
+{
+    WindowPlacement::centreOn(this, Form1);
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class ClickableLabel;
+class QPlainTextEdit;
+
+// The rules: a borderless pale-green card; a click anywhere on it puts it away.
+class TForm5 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TForm5();
+
+    ClickableLabel *Label1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    void FormClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+class QPoint;
+class QSize;
+class QWidget;
+
+namespace WindowPlacement {
+
+// Gives a window this outer size (frame included) at this screen position. The frame is only
+// known once the window manager has framed the window, so the size is corrected then, once.
+void setOuterGeometry(QWidget *window, const QPoint &position, const QSize &outerSize);
+
+// Centres a window on another one, kept on that window's screen.
+void centreOn(QWidget *window, const QWidget *owner);
+
+// Keeps a window above its owner without making it a Qt child: a child would be disabled
+// along with its owner, and these windows must stay usable while the owner is disabled.
+void makeTransientFor(QWidget *window, QWidget *owner);
+
+} // namespace WindowPlacement
