@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kelvane needs to build, run and test.
-# Quick when everything is already there: it only calls apt-get for what is missing.
+# Installs the Debian packages Kelvane needs to build, run, test and package it: every name listed
+# in tools/packages/*.txt (one a line, '#' starts a comment). Quick when everything is there already.
 set -euo pipefail
+cd "$(dirname "$0")/packages"
 
-packages=(
-  build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  # The fonts the game's two typefaces are mapped to.
-  fonts-liberation2 fonts-dancingscript fonts-comic-neue
-  # Running the real program in an X server from the test suite.
-  xvfb xdotool x11-utils imagemagick
-)
+mapfile -t packages < <(cat ./*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,11 +16,8 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-else
-  sudo=(sudo)
-fi
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
