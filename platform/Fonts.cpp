@@ -8,5 +8,5 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                QStringList { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
     QFont::insertSubstitutions(QStringLiteral("Viner Hand ITC"),
-                               QStringList { QStringLiteral("Dancing Script"), QStringLiteral("Comic Neue") });
+                               QStringList { QStringLiteral("Comic Neue"), QStringLiteral("Dancing Script") });
 }

@@ -275,7 +275,12 @@ void TForm1::I1Click(Picture *sender)
 
 void TForm1::Timer1Timer()
 {
+    // An error box at start-up runs its own event loop before the main window is up; the title
+    // picture waits for the main window, so that it can cover it.
+    if (!isVisible())
+        return;
     zastavka->show();
+    zastavka->raise();
     setEnabled(false);
     Timer1->stop();
 }
