@@ -1,6 +1,9 @@
 #include "Assets.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 
 namespace Assets {
 
@@ -10,6 +13,22 @@ QIcon programIcon()
     for (int size : { 16, 22, 24, 48, 64, 128, 256 })
         icon.addFile(QStringLiteral(":/assets/icons/kelvane-%1.png").arg(size));
     return icon;
+}
+
+QPixmap picture(const QString &path)
+{
+    // On a high-density screen, the double-resolution painting keeps the picture sharp at its logical size.
+    enum : int { HighDensity = 2 };
+    if (qApp && qApp->devicePixelRatio() > 1.0) {
+        QString doubled = path;
+        doubled.insert(doubled.lastIndexOf(u'.'), QStringLiteral("@2x"));
+        if (QFile::exists(doubled)) {
+            QPixmap sharp(doubled);
+            sharp.setDevicePixelRatio(HighDensity);
+            return sharp;
+        }
+    }
+    return QPixmap(path);
 }
 
 } // namespace Assets

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QIcon;
+class QPixmap;
 
 // The pictures compiled into the program.
 namespace Assets {
@@ -15,5 +16,8 @@ inline const QString portrait = QStringLiteral(":/assets/portrait.jpg");
 
 // The blue ball every window shows: the 16-colour original, plus larger sizes for desktops that ask.
 QIcon programIcon();
+
+// A picture at its logical size, taken from its double-resolution version where the screen needs one.
+QPixmap picture(const QString &path);
 
 } // namespace Assets

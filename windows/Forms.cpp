@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "PictureAccessible.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -14,6 +15,7 @@ TForm5 *Form5 = nullptr;
 
 void createForms()
 {
+    installPictureAccessibility();
     // Each later window refers to the main window, which therefore comes first.
     Form1 = new TForm1;
     Form2 = new TForm2;

@@ -31,6 +31,27 @@ void Picture::paintEvent(QPaintEvent *)
         painter.drawPixmap(rect(), m_picture);
     else
         painter.drawPixmap(0, 0, m_picture);
+
+    if (hasFocus()) {
+        enum : int { FocusFrameWidth = 3 };
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(255, 200, 40), FocusFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = FocusFrameWidth / 2.0;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
+    }
+}
+
+void Picture::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Picture::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 
 // A picture control: shows its picture at its own size or stretched to the control, and reports clicks.
 // It paints the picture as it is even when disabled: a disabled window must keep its look.
+// When it has the keyboard focus it draws a frame, so a keyboard player sees where they are.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QPixmap m_picture;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -72,24 +73,27 @@ void TForm1::buildControls()
     Image1 = new Picture(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(kSidePicturePosition);
-    Image1->setPicture(QPixmap(Assets::sidePicture));
+    Image1->setPicture(Assets::picture(Assets::sidePicture));
 
     Image2 = new Picture(client);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setStretch(true);
     Image2->setGeometry(502, 64, 50, 50);
-    Image2->setPicture(QPixmap(Assets::ball));
+    Image2->setPicture(Assets::picture(Assets::ball));
 
     Image3 = new Picture(client);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setStretch(true);
     Image3->setGeometry(50, 48, 50, 50);
-    Image3->setPicture(QPixmap(Assets::empty));
+    Image3->setPicture(Assets::picture(Assets::empty));
 
     for (int number = 1; number <= CellTableSize * CellTableSize; ++number) {
         auto *cell = new Picture(client);
         cell->setObjectName(QStringLiteral("I%1").arg(number));
         cell->setCursor(Qt::PointingHandCursor);
+        // Reachable from the keyboard only, so a mouse click leaves no focus frame behind.
+        cell->setFocusPolicy(Qt::TabFocus);
+        cell->installEventFilter(this);
         connect(cell, &Picture::clicked, this, [this, cell] { I1Click(cell); });
     }
 
@@ -113,9 +117,18 @@ void TForm1::buildControls()
     Timer2->setInterval(WinPauseMs);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
-    // Scaled once here: a click then only hands the cells copies of these two.
-    m_ballCell = Image2->picture().scaled(CellSize, CellSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_emptyCell = Image3->picture().scaled(CellSize, CellSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Scaled once here, to the screen's pixels: a click then only hands the cells copies of these two.
+    m_ballCell = cellPicture(Image2->picture());
+    m_emptyCell = cellPicture(Image3->picture());
+}
+
+QPixmap TForm1::cellPicture(const QPixmap &source) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int pixels = qRound(CellSize * ratio);
+    QPixmap scaled = source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
 }
 
 void TForm1::buildMenu()
@@ -228,9 +241,8 @@ void TForm1::Newgame1Click()
     const int n = m_game.rowCount();
     for (int r = 1; r <= n; ++r) {
         for (int c = 1; c <= n; ++c) {
-            Picture *cell = cellControl(r, c);
-            cell->setPicture(m_game.cell(r, c) == Game::Ball ? m_ballCell : m_emptyCell);
-            cell->show();
+            showCellState(r, c);
+            cellControl(r, c)->show();
         }
     }
 
@@ -249,7 +261,83 @@ void TForm1::refreshPictures()
     const int n = m_game.rowCount();
     for (int r = 1; r <= n; ++r)
         for (int c = 1; c <= n; ++c)
-            cellControl(r, c)->setPicture(m_game.cell(r, c) == Game::Ball ? m_ballCell : m_emptyCell);
+            showCellState(r, c);
+}
+
+void TForm1::showCellState(int r, int c)
+{
+    Picture *cell = cellControl(r, c);
+    const bool ball = m_game.cell(r, c) == Game::Ball;
+    cell->setPicture(ball ? m_ballCell : m_emptyCell);
+    // What a screen reader says of the cell: where it is and what it holds.
+    const QString state = ball ? tr("ball") : tr("empty");
+    cell->setAccessibleName(tr("Row %1, column %2: %3").arg(r).arg(c).arg(state));
+    cell->setAccessibleDescription(
+        tr("Cell in row %1, column %2, holding %3. Clicking it flips it and its four neighbours.")
+            .arg(r)
+            .arg(c)
+            .arg(ball ? tr("a ball") : tr("nothing")));
+}
+
+// Arrow keys walk the shown cells and Space or Enter clicks the one in focus, exactly as the mouse does.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto *cell = qobject_cast<Picture *>(watched);
+    // Like the mouse, keys do nothing to the board of a disabled window.
+    if (!cell || !cell->isEnabled())
+        return QMainWindow::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const int n = m_game.rowCount();
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            if (cellControl(r, c) != cell)
+                continue;
+            switch (key) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                I1Click(cell);
+                return true;
+            case Qt::Key_Left:
+                focusCell(r, c - 1);
+                return true;
+            case Qt::Key_Right:
+                focusCell(r, c + 1);
+                return true;
+            case Qt::Key_Up:
+                focusCell(r - 1, c);
+                return true;
+            case Qt::Key_Down:
+                focusCell(r + 1, c);
+                return true;
+            default:
+                return false;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // The first arrow key on a board with no cell in focus lands on the top-left cell.
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && !cellControl(1, 1)->isHidden()) {
+        focusCell(1, 1);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::focusCell(int r, int c)
+{
+    const int n = m_game.rowCount();
+    Picture *cell = cellControl(qBound(1, r, n), qBound(1, c, n));
+    if (!cell->isHidden())
+        cell->setFocus(Qt::TabFocusReason);
 }
 
 void TForm1::I1Click(Picture *sender)

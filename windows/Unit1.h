@@ -74,6 +74,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();
@@ -83,6 +85,9 @@ private:
     void selectLevel(QAction *item, int n);
     QPoint boardOrigin() const;
     void refreshPictures();
+    void showCellState(int r, int c);
+    void focusCell(int r, int c);
+    QPixmap cellPicture(const QPixmap &source) const;
 
     Game m_game;
     std::array<QAction *, 5> m_levelItems {};

@@ -66,7 +66,7 @@ TForm3::TForm3()
     Image1 = new Picture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(224, 0);
-    Image1->setPicture(QPixmap(Assets::portrait));
+    Image1->setPicture(Assets::picture(Assets::portrait));
     Image1->setToolTip(QStringLiteral("The author of Kelvane"));
 
     Label2 = addLabel("Label2", QStringLiteral("Idea, pictures and program by the Kelvane author"), { 80, 144 },
