@@ -36,6 +36,9 @@ TForm2::TForm2()
     setWindowTitle(QStringLiteral("W I N N E R ! ! !"));
     // Closing the main window ends the program even while this one is up.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A dialog-type window, so the window manager is told to keep it above the main window.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     WindowPlacement::setOuterGeometry(this, pos(), kOuterSize);
 
     StringGrid1 = new StringGrid(GridColumns, GridRows, this);

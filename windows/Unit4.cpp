@@ -15,7 +15,8 @@ const QSize kClientSize { 670, 478 };
 Tzastavka::Tzastavka()
 {
     setObjectName(QStringLiteral("zastavka"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A dialog-type window, so the window manager is told to keep it above the main window.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientSize);
 

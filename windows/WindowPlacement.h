@@ -15,6 +15,7 @@ void centreOn(QWidget *window, const QWidget *owner);
 
 // Keeps a window above its owner without making it a Qt child: a child would be disabled
 // along with its owner, and these windows must stay usable while the owner is disabled.
+// The window manager only hears of it for dialog-type windows (Qt::Dialog).
 void makeTransientFor(QWidget *window, QWidget *owner);
 
 } // namespace WindowPlacement
