@@ -10,12 +10,14 @@ namespace {
 // The ball's radius as a fraction of the tile's side.
 constexpr double kBallRadius = 0.42;
 
-QImage paintCell(int side, bool withBall)
+QImage paintCell(int side, bool withBall, int scale)
 {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(side * scale, side * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1)
+        painter.scale(scale, scale);
     const QRectF rect(0, 0, side, side);
     paintTile(painter, rect);
     if (withBall) {
@@ -32,12 +34,12 @@ QImage paintCell(int side, bool withBall)
 
 } // namespace
 
-QImage makeBallCell(int side)
+QImage makeBallCell(int side, int scale)
 {
-    return paintCell(side, true);
+    return paintCell(side, true, scale);
 }
 
-QImage makeEmptyCell(int side)
+QImage makeEmptyCell(int side, int scale)
 {
-    return paintCell(side, false);
+    return paintCell(side, false, scale);
 }

@@ -277,11 +277,13 @@ void paintHead(QPainter &painter, ArtRandom &random)
 
 } // namespace
 
-QImage makePortraitPicture()
+QImage makePortraitPicture(int scale)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1)
+        painter.scale(scale, scale);
     ArtRandom random(kBrushwork);
     paintBackdrop(painter, random);
     paintBody(painter, random);

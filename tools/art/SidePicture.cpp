@@ -277,12 +277,14 @@ void paintBallGlow(QPainter &painter, const QPointF &centre)
 
 } // namespace
 
-QImage makeSidePicture()
+QImage makeSidePicture(int scale)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1)
+        painter.scale(scale, scale);
 
     QPointF balls[kBallCount];
     for (int i = 0; i < kBallCount; ++i) {

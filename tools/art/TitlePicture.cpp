@@ -126,11 +126,13 @@ void paintTitle(QPainter &painter, const QPainterPath &text)
 
 } // namespace
 
-QImage makeTitlePicture()
+QImage makeTitlePicture(int scale)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1)
+        painter.scale(scale, scale);
     paintRings(painter);
     paintTitle(painter, titleOutline());
     painter.end();

@@ -24,6 +24,7 @@ namespace {
 constexpr int kBallCellSide = 187;
 constexpr int kEmptyCellSide = 50;
 constexpr int kJpegQuality = 90;
+constexpr int kHighDensity = 2;
 constexpr int kIndexedIconSide = 32;
 constexpr std::array kIconSides{16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -57,6 +58,17 @@ int main(int argc, char *argv[])
     ok &= save(makeTitlePicture(), outDir, QStringLiteral("title.jpg"), "JPEG", kJpegQuality);
     ok &= save(makePortraitPicture(), outDir, QStringLiteral("portrait.jpg"), "JPEG",
                kJpegQuality);
+
+    // Double-resolution copies for screens with two device pixels per logical
+    // pixel. The ball cell is big enough already; the rest would look soft.
+    ok &= save(makeEmptyCell(kEmptyCellSide, kHighDensity), outDir,
+               QStringLiteral("empty@2x.bmp"), "BMP");
+    ok &= save(makeSidePicture(kHighDensity), outDir, QStringLiteral("side@2x.jpg"), "JPEG",
+               kJpegQuality);
+    ok &= save(makeTitlePicture(kHighDensity), outDir, QStringLiteral("title@2x.jpg"), "JPEG",
+               kJpegQuality);
+    ok &= save(makePortraitPicture(kHighDensity), outDir, QStringLiteral("portrait@2x.jpg"),
+               "JPEG", kJpegQuality);
 
     const QImage indexedIcon = makeIndexedIcon(kIndexedIconSide);
     if (indexedIcon.colorCount() > kIndexedIconColours) {
