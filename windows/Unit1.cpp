@@ -394,17 +394,13 @@ void TForm1::ClearResults1Click()
 
 void TForm1::Rules1Click()
 {
-    Form5->show();
-    Form5->raise();
-    Form5->activateWindow();
+    WindowPlacement::bringToFront(Form5);
     Form5->setFocus();
 }
 
 void TForm1::ABOUT1Click()
 {
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    WindowPlacement::bringToFront(Form3);
 }
 
 void TForm1::EXITAltF41Click()

@@ -167,10 +167,8 @@ void TForm2::StringGrid1Click()
 
 void TForm2::leave()
 {
-    Form1->show();
     Form1->setEnabled(true);
-    Form1->raise();
-    Form1->activateWindow();
+    WindowPlacement::bringToFront(Form1);
 }
 
 void TForm2::clearResults()

@@ -110,9 +110,7 @@ void TForm3::Label9Click()
 
 void TForm3::closeEvent(QCloseEvent *event)
 {
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
+    WindowPlacement::bringToFront(Form1);
     event->accept();
 }
 

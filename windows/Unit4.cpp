@@ -32,10 +32,8 @@ void Tzastavka::Image1Click()
 {
     hide();
     Form1->setEnabled(true);
-    Form1->show();
     Form1->setWindowState(Form1->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    Form1->raise();
-    Form1->activateWindow();
+    WindowPlacement::bringToFront(Form1);
 }
 
 // Any other way of closing (Alt+F4) lets the player in as well.

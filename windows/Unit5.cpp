@@ -71,9 +71,7 @@ TForm5::TForm5()
 
 void TForm5::FormClick()
 {
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
+    WindowPlacement::bringToFront(Form1);
     hide();
 }
 

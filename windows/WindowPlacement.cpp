@@ -66,6 +66,13 @@ void centreOn(QWidget *window, const QWidget *owner)
     window->move(frame.topLeft());
 }
 
+void bringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void makeTransientFor(QWidget *window, QWidget *owner)
 {
     window->winId();
