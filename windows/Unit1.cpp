@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const QPoint kPosition { 204, 126 };
@@ -102,7 +104,10 @@ void TForm1::buildControls()
     Label1->setTextFormat(Qt::PlainText);
     Look::setTextColour(Label1, Look::teal);
     Label1->move(kCounterPosition);
+    // Sized once for the longest count it can show, so a click only changes its text.
+    Label1->setText(kCounterPrefix + QString::number(std::numeric_limits<std::int32_t>::min()) + kCounterSuffix);
     Label1->adjustSize();
+    Label1->setText(initialCounterText());
 
     for (QWidget *control : client->findChildren<QWidget *>())
         control->hide();
@@ -268,7 +273,11 @@ void TForm1::showCellState(int r, int c)
 {
     Picture *cell = cellControl(r, c);
     const bool ball = m_game.cell(r, c) == Game::Ball;
-    cell->setPicture(ball ? m_ballCell : m_emptyCell);
+    const QPixmap &picture = ball ? m_ballCell : m_emptyCell;
+    // A click changes at most five cells; the others already show the right picture and name.
+    if (cell->picture().cacheKey() == picture.cacheKey() && !cell->accessibleName().isEmpty())
+        return;
+    cell->setPicture(picture);
     // What a screen reader says of the cell: where it is and what it holds.
     const QString state = ball ? tr("ball") : tr("empty");
     cell->setAccessibleName(tr("Row %1, column %2: %3").arg(r).arg(c).arg(state));
@@ -358,7 +367,6 @@ void TForm1::I1Click(Picture *sender)
     }
     const std::int32_t clicks = m_game.countClick();
     Label1->setText(kCounterPrefix + QString::number(clicks) + kCounterSuffix);
-    Label1->adjustSize();
 }
 
 void TForm1::Timer1Timer()

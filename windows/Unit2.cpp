@@ -133,6 +133,10 @@ void TForm2::showNameEntry()
     BitBtn1->show();
     StringGrid1->hide();
     activateWindow();
+    // The last name is offered again, selected so that typing replaces it; setting it afresh also
+    // drops the box's undo history, which would otherwise grow with every win of a long run.
+    Edit1->setText(Edit1->text());
+    Edit1->selectAll();
     Edit1->setFocus();
 }
 

@@ -94,6 +94,7 @@ private slots:
     void backgroundClickIsIgnoredDuringEntry();
     void closingDuringEntryKeepsEntryMode();
     void twoWinsInARowMakeTwoEntries();
+    void nameEntryOffersTheLastNameAfresh();
     void badNumberInTheTableStopsTheRanking_data();
     void badNumberInTheTableStopsTheRanking();
     void clearResultsWaitsForTheCloseToReachTheFile();
@@ -268,6 +269,26 @@ void TestHighScores::twoWinsInARowMakeTwoEntries()
     QCOMPARE(row(1), (QStringList { "1", "First", "4", "Beginner", "1736" }));
     QCOMPARE(row(2), (QStringList { "2", "Second", "6", "Beginner", "1157" }));
     QCOMPARE(row(3), defaultRow(3));
+}
+
+void TestHighScores::nameEntryOffersTheLastNameAfresh()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    QCOMPARE(Form2->Edit1->selectedText(), QStringLiteral("Unknown"));
+    QTest::keyClicks(Form2->Edit1, QStringLiteral("First"));
+    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
+    Form2->StringGrid1Click();
+
+    FormsFixture::clickCell(2, 2);
+    FormsFixture::clickCell(2, 2);
+    Form1->Timer2Timer();
+    // The last name stays, ready to be kept or typed over; the last winner's typing cannot be undone
+    // into it, and the box's undo history does not grow with every win of a long run.
+    QCOMPARE(Form2->Edit1->text(), QStringLiteral("First"));
+    QCOMPARE(Form2->Edit1->selectedText(), QStringLiteral("First"));
+    QVERIFY(!Form2->Edit1->isUndoAvailable());
 }
 
 void TestHighScores::badNumberInTheTableStopsTheRanking_data()
