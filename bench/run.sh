@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs every benchmark against a build tree and prints one table of medians.
+#   bash bench/run.sh BUILD_DIR
+# Start-up and memory run under an X server of our own (Xvfb on a free display, gone again on exit);
+# everything else runs headless. Logs and raw samples are kept in BUILD_DIR/bench-results/.
+# KELVANE_BENCH_PAIRS sets the number of start-up pairs (at least 15; 20 unless told).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build_dir="$(cd "${1:-build}" && pwd)"
+pairs="${KELVANE_BENCH_PAIRS:-20}"
+results_dir="$build_dir/bench-results"
+readonly xvfb_screen="1280x1024x24"
+readonly xvfb_ready_timeout_s=10
+
+game="$build_dir/kelvane"
+bench_bin="$build_dir/bench"
+for program in "$game" "$bench_bin/kelvane_bare" "$bench_bin/kelvane_startup_probe" \
+               "$bench_bin/kelvane_bench_click" "$bench_bin/kelvane_bench_game" \
+               "$bench_bin/kelvane_bench_results_file"; do
+  if [ ! -x "$program" ]; then
+    echo "bench: $program is missing; build first (make bench does), with tools/packages/bench.txt installed" >&2
+    exit 1
+  fi
+done
+
+command -v Xvfb >/dev/null || { echo "bench: Xvfb is missing (tools/packages/bench.txt)" >&2; exit 1; }
+
+rm -rf "$results_dir"
+mkdir -p "$results_dir"
+scratch="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Both programs get the same empty working directory and runtime directory; the game finds no
+# results file there and starts from the default table.
+mkdir -m 700 "$scratch/runtime" "$scratch/work"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+
+# -displayfd lets the server pick a display no one holds and tell us once it accepts clients.
+Xvfb -displayfd 3 -screen 0 "$xvfb_screen" -nolisten tcp 3>"$scratch/display" \
+  >"$results_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for ((tenth = 0; tenth < xvfb_ready_timeout_s * 10; ++tenth)); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "bench: Xvfb did not start, see $results_dir/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || { echo "bench: Xvfb gave no display in ${xvfb_ready_timeout_s}s" >&2; exit 1; }
+display=":$(head -n 1 "$scratch/display")"
+
+figures="$results_dir/figures.tsv"
+: >"$figures"
+
+echo "bench: start-up and memory, $pairs alternating pairs on display $display ..." >&2
+(cd "$scratch/work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+  "$bench_bin/kelvane_startup_probe" --pairs "$pairs" --log-dir "$results_dir" \
+  kelvane Kelvane "$game" bare Bare "$bench_bin/kelvane_bare") >>"$figures"
+
+# Each QBENCHMARK function runs 15 times, each time for at least 100 ms; the median counts.
+for micro in kelvane_bench_click kelvane_bench_game kelvane_bench_results_file; do
+  echo "bench: $micro ..." >&2
+  if ! (cd "$scratch/work" && QT_QPA_PLATFORM=offscreen "$bench_bin/$micro" -median 15 -minimumtotal 100 \
+          -o "$results_dir/$micro.csv,csv" -o "$results_dir/$micro.txt,txt" >/dev/null 2>&1); then
+    echo "bench: $micro failed:" >&2
+    grep -E 'FAIL|Loc:' "$results_dir/$micro.txt" >&2 || tail -n 20 "$results_dir/$micro.txt" >&2
+    exit 1
+  fi
+  # "function","tag","WalltimeMilliseconds",value,total,iterations -> function<TAB>nanoseconds
+  awk -F, '$3 == "\"WalltimeMilliseconds\"" { gsub(/"/, "", $1); printf "%s\t%.6g\n", $1, $4 * 1e6 }' \
+    "$results_dir/$micro.csv" >>"$figures"
+done
+
+awk -f "$here/table.awk" "$figures"

@@ -1,0 +1,160 @@
+// Starts two programs in turn, A B A B ..., under the X server named by DISPLAY, and reports for each
+// the median time from spawning it to its main window being mapped and painted, and the median of
+// its peak resident memory once it has settled.
+//
+//   kelvane_startup_probe [--pairs N] [--settle-ms MS] [--log-dir DIR] LABEL TITLE PROGRAM LABEL TITLE PROGRAM
+//
+// Output, one figure a line: "KEY<TAB>LABEL<TAB>median" for mapped_ms (spawn to the window mapped),
+// startup_ms (spawn to mapped and painted) and peak_rss_kib.
+#include "ChildProcess.h"
+#include "Clock.h"
+#include "Median.h"
+#include "XDisplayWatch.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultPairs = 20;
+constexpr int kMinimumPairs = 15;
+// Long enough for the game's title picture (due 2 ms into the event loop) to be up when memory is read.
+constexpr int kDefaultSettleMs = 500;
+constexpr auto kStartTimeout = std::chrono::seconds(30);
+constexpr auto kClearTimeout = std::chrono::seconds(10);
+constexpr int kProgramCount = 2;
+
+struct Program
+{
+    std::string label;
+    std::string title;
+    std::string path;
+    std::vector<double> mappedMs;
+    std::vector<double> startupMs;
+    std::vector<long> peakRssKib;
+};
+
+struct Options
+{
+    int pairs = kDefaultPairs;
+    int settleMs = kDefaultSettleMs;
+    std::string logDir = ".";
+    std::array<Program, kProgramCount> programs;
+};
+
+[[noreturn]] void usage()
+{
+    std::cerr << "usage: kelvane_startup_probe [--pairs N] [--settle-ms MS] [--log-dir DIR] "
+                 "LABEL TITLE PROGRAM LABEL TITLE PROGRAM\n";
+    std::exit(2);
+}
+
+Options parseOptions(int argc, char **argv)
+{
+    Options options;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--pairs" && hasValue)
+            options.pairs = std::stoi(argv[++i]);
+        else if (argument == "--settle-ms" && hasValue)
+            options.settleMs = std::stoi(argv[++i]);
+        else if (argument == "--log-dir" && hasValue)
+            options.logDir = argv[++i];
+        else
+            positional.push_back(argument);
+    }
+    if (positional.size() != 3 * kProgramCount || options.pairs < kMinimumPairs || options.settleMs < 0)
+        usage();
+    for (int p = 0; p < kProgramCount; ++p)
+        options.programs[p] = { positional[3 * p], positional[3 * p + 1], positional[3 * p + 2], {}, {}, {} };
+    return options;
+}
+
+struct RunResult
+{
+    double mappedMs;
+    double startupMs;
+    long peakRssKib;
+};
+
+// A binary PPM of the frame that counted as painted, so that anyone can look at what was measured.
+void saveFrame(const XDisplayWatch &display, const std::string &path)
+{
+    constexpr int kMaxChannel = 255;
+    const std::vector<std::uint32_t> &frame = display.lastFrame();
+    const int width = display.lastFrameWidth();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << ' ' << frame.size() / width << '\n' << kMaxChannel << '\n';
+    for (const std::uint32_t pixel : frame) {
+        const char rgb[] = { static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel) };
+        out.write(rgb, sizeof rgb);
+    }
+}
+
+RunResult runOnce(XDisplayWatch &display, const Program &program, const Options &options)
+{
+    display.waitUntilScreenClear(Clock::now() + kClearTimeout);
+
+    const Clock::time_point spawnedAt = Clock::now();
+    ChildProcess child(program.path, options.logDir + "/" + program.label + ".log");
+    const XDisplayWatch::WindowMoments moments = display.waitForPaintedWindow(program.title, spawnedAt + kStartTimeout);
+    const Clock::time_point paintedAt = moments.painted;
+
+    const Clock::time_point settledAt = paintedAt + std::chrono::milliseconds(options.settleMs);
+    while (Clock::now() < settledAt) {
+        display.discardEvents();
+        std::this_thread::sleep_until(std::min(settledAt, Clock::now() + std::chrono::milliseconds(10)));
+    }
+    const long peakRssKib = child.peakResidentKib();
+    child.terminate();
+    return { millisecondsBetween(spawnedAt, moments.mapped), millisecondsBetween(spawnedAt, paintedAt), peakRssKib };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options = parseOptions(argc, argv);
+    try {
+        XDisplayWatch display;
+        std::ofstream samples(options.logDir + "/startup-samples.tsv");
+        samples << "pair\tprogram\tmapped_ms\tstartup_ms\tpeak_rss_kib\n";
+
+        // One pair first, not counted: it fills the page cache and the font cache for both alike.
+        for (const Program &program : options.programs) {
+            runOnce(display, program, options);
+            saveFrame(display, options.logDir + "/" + program.label + "-first-frame.ppm");
+        }
+
+        for (int pair = 1; pair <= options.pairs; ++pair) {
+            for (Program &program : options.programs) {
+                const RunResult result = runOnce(display, program, options);
+                program.mappedMs.push_back(result.mappedMs);
+                program.startupMs.push_back(result.startupMs);
+                program.peakRssKib.push_back(result.peakRssKib);
+                samples << pair << '\t' << program.label << '\t' << result.mappedMs << '\t' << result.startupMs << '\t' << result.peakRssKib
+                        << '\n';
+            }
+        }
+        display.waitUntilScreenClear(Clock::now() + kClearTimeout);
+
+        for (const Program &program : options.programs) {
+            std::cout << "mapped_ms\t" << program.label << '\t' << median(program.mappedMs) << '\n';
+            std::cout << "startup_ms\t" << program.label << '\t' << median(program.startupMs) << '\n';
+            std::cout << "peak_rss_kib\t" << program.label << '\t' << median(program.peakRssKib) << '\n';
+        }
+    } catch (const std::exception &error) {
+        std::cerr << "kelvane_startup_probe: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
