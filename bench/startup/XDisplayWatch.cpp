@@ -66,10 +66,12 @@ XDisplayWatch::XDisplayWatch()
     xcb_change_window_attributes(m_connection, m_screen->root, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, rootValues);
     xcb_clear_area(m_connection, 0, m_screen->root, 0, 0, 0, 0);
 
-    // Damage on the root reports drawing into any window on screen: the area to watch may be
-    // completed by another window of the same program that covers it.
+    // Damage on the root reports every rectangle drawn into any window on screen: the area to watch
+    // may be completed by another window of the same program that covers it. Rectangles cost the
+    // server next to nothing, where reading pixels back after every drawing would slow down the
+    // program under test, and the more so the more often it draws.
     m_screenDamage = xcb_generate_id(m_connection);
-    xcb_damage_create(m_connection, m_screenDamage, m_screen->root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    xcb_damage_create(m_connection, m_screenDamage, m_screen->root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     xcb_flush(m_connection);
 }
 
@@ -102,12 +104,8 @@ xcb_generic_event_t *XDisplayWatch::nextEvent(Clock::time_point deadline)
 
 void XDisplayWatch::discardEvents()
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        if (event->response_type == m_damageNotifyType)
-            rearmDamage();
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
         std::free(event);
-    }
-    xcb_flush(m_connection);
 }
 
 std::string XDisplayWatch::windowTitle(xcb_window_t window)
@@ -217,33 +215,53 @@ XDisplayWatch::WindowMoments XDisplayWatch::waitForPaintedWindow(const std::stri
                 window = map->window;
                 mappedAt = seenAt;
             }
-        } else if (event->response_type == m_damageNotifyType) {
-            rearmDamage();
         }
         std::free(event);
     }
 
-    // Drawing that landed before the map was seen is caught by reading the area once at once.
+    // Drawing reaches the server only after the map, so every rectangle that paints the area is
+    // still to come in the event queue.
     const Area area = areaOnScreen(window);
-    Clock::time_point drawnAt = Clock::now();
-    bool painted = isPainted(area);
-
-    while (!painted) {
+    Coverage coverage(area);
+    Clock::time_point drawnAt;
+    while (!coverage.isComplete()) {
         xcb_generic_event_t *event = nextEvent(deadline);
         if (!event)
             throw std::runtime_error("the window titled \"" + title + "\" was not painted in time");
         if (event->response_type == m_damageNotifyType) {
             drawnAt = Clock::now();
-            rearmDamage();
-            painted = isPainted(area);
+            const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
+            coverage.add(damage->area.x, damage->area.y, damage->area.width, damage->area.height);
         }
         std::free(event);
     }
+
+    // Not timed: read the frame back, to keep it and to check that it is what the rectangles said.
+    if (!isPainted(area))
+        throw std::runtime_error("the window titled \"" + title + "\" was drawn over, yet shows no painted frame");
     return { mappedAt, drawnAt };
 }
 
-// The next drawing anywhere on screen then sends a fresh notice.
-void XDisplayWatch::rearmDamage()
+XDisplayWatch::Coverage::Coverage(const Area &area)
+    : m_area(area)
+    , m_drawn(static_cast<std::size_t>(area.width) * area.height, false)
+    , m_left(m_drawn.size())
 {
-    xcb_damage_subtract(m_connection, m_screenDamage, XCB_NONE, XCB_NONE);
+}
+
+void XDisplayWatch::Coverage::add(int x, int y, int width, int height)
+{
+    const int left = std::max<int>(x, m_area.x) - m_area.x;
+    const int top = std::max<int>(y, m_area.y) - m_area.y;
+    const int right = std::min<int>(x + width, m_area.x + m_area.width) - m_area.x;
+    const int bottom = std::min<int>(y + height, m_area.y + m_area.height) - m_area.y;
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
+            const std::size_t index = static_cast<std::size_t>(row) * m_area.width + column;
+            if (!m_drawn[index]) {
+                m_drawn[index] = true;
+                --m_left;
+            }
+        }
+    }
 }

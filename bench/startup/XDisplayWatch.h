@@ -9,9 +9,10 @@
 #include <vector>
 
 // Watches the X server from outside the program under test: when its window is mapped, and when
-// that window's area on screen no longer shows any pixel of the root background. The root is painted
-// a colour no program here uses, and Qt maps its windows without a background of their own, so the
-// root's colour stays on screen until the program's first complete frame there has reached the server.
+// every pixel of that window's area on screen has been drawn since (the DAMAGE extension reports
+// each rectangle drawn). Qt maps its windows without a background of their own, so nothing is drawn
+// there before the program's first frame. The root is painted a colour no program here uses, and
+// the frame is read back once counted, to check that none of that colour is left.
 class XDisplayWatch
 {
 public:
@@ -31,7 +32,7 @@ public:
     };
 
     // Waits for the first top-level window titled `title` to be mapped and its area on screen to be
-    // completely painted (by it, or by a window of the program that covers it).
+    // completely drawn (by it, or by a window of the program that covers it), then checks the frame.
     WindowMoments waitForPaintedWindow(const std::string &title, Clock::time_point deadline);
 
     // Reads and drops whatever the server sent, so that it never blocks on us while we wait.
@@ -51,13 +52,26 @@ private:
         std::uint16_t height;
     };
 
+    // Which pixels of an area have been drawn since it was mapped.
+    class Coverage
+    {
+    public:
+        explicit Coverage(const Area &area);
+        void add(int x, int y, int width, int height);
+        bool isComplete() const { return m_left == 0; }
+
+    private:
+        Area m_area;
+        std::vector<bool> m_drawn;
+        std::size_t m_left;
+    };
+
     // The next event, or nullptr once the deadline has passed. The caller frees it.
     xcb_generic_event_t *nextEvent(Clock::time_point deadline);
     std::string windowTitle(xcb_window_t window);
     Area areaOnScreen(xcb_window_t window);
     bool isPainted(const Area &area);
     bool anyWindowMapped();
-    void rearmDamage();
     xcb_atom_t internAtom(const char *name);
 
     xcb_connection_t *m_connection = nullptr;
