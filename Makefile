@@ -23,12 +23,15 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report or
+# leak fails the test it came from (tests/sanitizers/ holds the settings and the few suppressions).
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(CURDIR)/tests/sanitizers/with-options.sh \
+		ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer over the results file and the ranking for a minute, built with clang into build-fuzz/.
 fuzz: deps
 	@bash tests/fuzz/run.sh
 
