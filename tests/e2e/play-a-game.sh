@@ -179,6 +179,8 @@ scores_window() { find_window "$SCORES_WIDTH" "$SCORES_HEIGHT" "$SCORES_TITLE"; 
 error_box() {
   local id x y w h
   while read -r id x y w h; do
+    # The title picture is an untitled dialog-type window too, so it carries the same name.
+    [[ $w == "$SPLASH_WIDTH" && $h == "$SPLASH_HEIGHT" ]] && continue
     if window_is_dialog "$id" && [[ $(window_title "$id") == "$ERROR_TITLE" ]]; then
       echo "$id $x $y"
       return 0
@@ -303,8 +305,14 @@ red=$(red_share "$box_x" "$box_y" "$ICON_AREA" "$ICON_AREA")
 awk -v share="$red" -v least="$ICON_MIN_RED_SHARE" 'BEGIN { exit !(share >= least) }' ||
   fail "the box titled '$ERROR_TITLE' shows no red error icon (red share $red)"
 wait_until focus_is "$BOX_ID" || fail "the error box did not get the keyboard"
-press_keys Return
-wait_until eval '! error_box >/dev/null' || fail "Enter did not dismiss the error box"
+# The X focus can arrive before Qt has made the box its active window, and a key pressed in
+# between is lost; so Enter is pressed again until the box goes (a stray one does nothing after).
+box_answered() {
+  error_box >/dev/null || return 0
+  press_keys Return
+  return 1
+}
+wait_until box_answered || fail "Enter did not dismiss the error box"
 start_through_splash
 new_beginner_game
 BOARD=$START_POSITION
