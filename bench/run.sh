@@ -68,7 +68,7 @@ echo "bench: start-up and memory, $pairs alternating pairs on display $display .
 # Each QBENCHMARK function runs 15 times, each time for at least 100 ms; the median counts.
 for micro in kelvane_bench_click kelvane_bench_game kelvane_bench_results_file; do
   echo "bench: $micro ..." >&2
-  if ! (cd "$scratch/work" && QT_QPA_PLATFORM=offscreen "$bench_bin/$micro" -median 15 -minimumtotal 100 \
+  if ! (cd "$scratch/work" && QT_QPA_PLATFORM=offscreen "$bench_bin/$micro" -median 15 -minimumvalue 100 \
           -o "$results_dir/$micro.csv,csv" -o "$results_dir/$micro.txt,txt" >/dev/null 2>&1); then
     echo "bench: $micro failed:" >&2
     grep -E 'FAIL|Loc:' "$results_dir/$micro.txt" >&2 || tail -n 20 "$results_dir/$micro.txt" >&2
