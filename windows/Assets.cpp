@@ -9,8 +9,10 @@ namespace Assets {
 
 QIcon programIcon()
 {
+    // Window managers draw window icons at 64 pixels at most, and every size given here is decoded
+    // and sent to the X server with each window; the larger sizes are installed for the desktop instead.
     QIcon icon(QStringLiteral(":/assets/icon.png"));
-    for (int size : { 16, 22, 24, 48, 64, 128, 256 })
+    for (int size : { 16, 22, 24, 48, 64 })
         icon.addFile(QStringLiteral(":/assets/icons/kelvane-%1.png").arg(size));
     return icon;
 }

@@ -120,6 +120,8 @@ void TForm1::buildControls()
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(WinPauseMs);
+    // A coarse timer may fire up to five per cent early; the pause after a win is three seconds.
+    Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
     // Scaled once here, to the screen's pixels: a click then only hands the cells copies of these two.

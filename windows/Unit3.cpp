@@ -41,7 +41,6 @@ LabelType *TForm3::addLabel(const char *name, const QString &text, const QPoint 
     if (colour.isValid())
         Look::setTextColour(label, colour);
     label->move(position);
-    label->adjustSize();
     return label;
 }
 
@@ -66,7 +65,6 @@ TForm3::TForm3()
     Image1 = new Picture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(224, 0);
-    Image1->setPicture(Assets::picture(Assets::portrait));
     Image1->setToolTip(QStringLiteral("The author of Kelvane"));
 
     Label2 = addLabel("Label2", QStringLiteral("Idea, pictures and program by the Kelvane author"), { 80, 144 },
@@ -114,8 +112,21 @@ void TForm3::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+// The window is created at start but seen later, if at all: its fonts and its portrait are only
+// loaded when it is first shown, so they cost the start-up nothing.
+void TForm3::layOutOnFirstShow()
+{
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
+    for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        label->adjustSize();
+    Image1->setPicture(Assets::picture(Assets::portrait));
+}
+
 void TForm3::showEvent(QShowEvent *event)
 {
+    layOutOnFirstShow();
     WindowPlacement::centreOn(this, Form1);
     QWidget::showEvent(event);
 }

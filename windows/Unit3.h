@@ -38,6 +38,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void layOutOnFirstShow();
+
+    bool m_laidOut = false;
+
     template<typename LabelType = QLabel>
     LabelType *addLabel(const char *name, const QString &text, const QPoint &position, const QFont &font,
                         const QColor &colour = QColor());

@@ -242,10 +242,14 @@ void TestInfoWindows::aboutControlsSitInPlace()
     QFETCH(QPoint, position);
     QFETCH(QString, text);
     m_fixture->startGame();
+    Form1->ABOUT1->trigger();
     const QLabel *label = Form3->findChild<QLabel *>(name);
     QVERIFY(label);
     QCOMPARE(label->pos(), position);
     QCOMPARE(label->text(), text);
+    // Sized to its text once the window is up, never cut.
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QCOMPARE(label->height(), label->sizeHint().height());
     QCOMPARE(Form3->windowTitle(), QStringLiteral("About The Kelvane"));
     QCOMPARE(Form3->size(), QSize(399, 259));
     QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
