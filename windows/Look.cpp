@@ -1,6 +1,10 @@
 #include "Look.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPalette>
 #include <QWidget>
 
@@ -40,15 +44,6 @@ void keepLookWhenDisabled(QWidget *widget)
     }
     widget->setPalette(palette);
 }
-
-} // namespace Look
-
-#include <QIcon>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
-
-namespace Look {
 
 QIcon checkMarkGlyph()
 {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QIcon;
 class QLabel;
 class QWidget;
 
@@ -33,10 +34,7 @@ void setBackground(QWidget *widget, const QColor &colour);
 // waiting for the player's answer elsewhere should.
 void keepLookWhenDisabled(QWidget *widget);
 
-} // namespace Look
-
-class QIcon;
-namespace Look {
 // The check mark an OK button carries.
 QIcon checkMarkGlyph();
-}
+
+} // namespace Look
