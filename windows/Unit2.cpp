@@ -100,12 +100,19 @@ void TForm2::setDefaultRows()
     }
 }
 
+EntryTexts TForm2::entryAt(int row) const
+{
+    EntryTexts entry;
+    for (int column = 0; column < kEntryColumns; ++column)
+        entry[column] = StringGrid1->cell(column + 1, row);
+    return entry;
+}
+
 ResultsTable TForm2::tableRows() const
 {
     ResultsTable rows;
     for (int row = 1; row <= kTableRows; ++row)
-        for (int column = 0; column < kEntryColumns; ++column)
-            rows[row - 1][column] = StringGrid1->cell(column + 1, row);
+        rows[row - 1] = entryAt(row);
     return rows;
 }
 
@@ -153,10 +160,9 @@ void TForm2::BitBtn1Click()
                             QString::fromStdString(result.levelName), QString::number(result.value) });
 
     runGuarded([this] {
-        std::array<EntryTexts, kTableRows + 1> rows;
+        StagedRows rows;
         for (int row = 1; row <= kStagingRow; ++row)
-            for (int column = 0; column < kEntryColumns; ++column)
-                rows[row - 1][column] = StringGrid1->cell(column + 1, row);
+            rows[row - 1] = entryAt(row);
         setTableRows(rankEntries(rows));
     });
 }

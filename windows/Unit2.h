@@ -51,6 +51,7 @@ protected:
 private:
     void FormCreate();
     void FormClose();
+    EntryTexts entryAt(int row) const;
     void setTableRows(const ResultsTable &rows);
     void setEntry(int row, const EntryTexts &entry);
     void setDefaultRows();

@@ -1,5 +1,6 @@
 #include "CellPictures.h"
 
+#include "ArtCanvas.h"
 #include "BallPainter.h"
 #include "TilePainter.h"
 
@@ -12,12 +13,10 @@ constexpr double kBallRadius = 0.42;
 
 QImage paintCell(int side, bool withBall, int scale)
 {
-    QImage image(side * scale, side * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image = makeCanvas(side, side, scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (scale != 1)
-        painter.scale(scale, scale);
+    QPainter painter;
+    beginLogicalPainting(painter, image, scale);
     const QRectF rect(0, 0, side, side);
     paintTile(painter, rect);
     if (withBall) {

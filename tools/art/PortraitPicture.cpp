@@ -1,5 +1,6 @@
 #include "PortraitPicture.h"
 
+#include "ArtCanvas.h"
 #include "ArtRandom.h"
 
 #include <QLinearGradient>
@@ -279,11 +280,9 @@ void paintHead(QPainter &painter, ArtRandom &random)
 
 QImage makePortraitPicture(int scale)
 {
-    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (scale != 1)
-        painter.scale(scale, scale);
+    QImage image = makeCanvas(kWidth, kHeight, scale, QImage::Format_RGB32);
+    QPainter painter;
+    beginLogicalPainting(painter, image, scale);
     ArtRandom random(kBrushwork);
     paintBackdrop(painter, random);
     paintBody(painter, random);

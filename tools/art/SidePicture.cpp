@@ -1,5 +1,6 @@
 #include "SidePicture.h"
 
+#include "ArtCanvas.h"
 #include "BallPainter.h"
 
 #include <QLinearGradient>
@@ -279,12 +280,10 @@ void paintBallGlow(QPainter &painter, const QPointF &centre)
 
 QImage makeSidePicture(int scale)
 {
-    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+    QImage image = makeCanvas(kWidth, kHeight, scale, QImage::Format_RGB32);
     image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (scale != 1)
-        painter.scale(scale, scale);
+    QPainter painter;
+    beginLogicalPainting(painter, image, scale);
 
     QPointF balls[kBallCount];
     for (int i = 0; i < kBallCount; ++i) {

@@ -1,5 +1,6 @@
 #include "TitlePicture.h"
 
+#include "ArtCanvas.h"
 #include "ArtRandom.h"
 
 #include <QFont>
@@ -128,11 +129,9 @@ void paintTitle(QPainter &painter, const QPainterPath &text)
 
 QImage makeTitlePicture(int scale)
 {
-    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (scale != 1)
-        painter.scale(scale, scale);
+    QImage image = makeCanvas(kWidth, kHeight, scale, QImage::Format_RGB32);
+    QPainter painter;
+    beginLogicalPainting(painter, image, scale);
     paintRings(painter);
     paintTitle(painter, titleOutline());
     painter.end();
