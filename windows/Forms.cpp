@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "MainWindowProtocol.h"
 #include "PictureAccessible.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -18,7 +19,8 @@ void createForms()
     installPictureAccessibility();
     // Each later window refers to the main window, which therefore comes first.
     Form1 = new TForm1;
-    Form2 = new TForm2;
+    MainWindowProtocol::setMainWindow(Form1);
+    Form2 = new TForm2(Form1->game());
     Form3 = new TForm3;
     zastavka = new Tzastavka;
     Form5 = new TForm5;

@@ -32,7 +32,7 @@ void Picture::paintEvent(QPaintEvent *)
     else
         painter.drawPixmap(0, 0, m_picture);
 
-    if (hasFocus()) {
+    if (showsFocusFrame()) {
         enum : int { FocusFrameWidth = 3 };
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(255, 200, 40), FocusFrameWidth));
@@ -42,15 +42,27 @@ void Picture::paintEvent(QPaintEvent *)
     }
 }
 
+void Picture::showFocusFrame()
+{
+    m_focusFrame = true;
+    if (hasFocus())
+        update();
+    else
+        setFocus(Qt::TabFocusReason);
+}
+
 void Picture::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    m_focusFrame = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     update();
 }
 
 void Picture::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    m_focusFrame = false;
     update();
 }
 

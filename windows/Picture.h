@@ -5,7 +5,8 @@
 
 // A picture control: shows its picture at its own size or stretched to the control, and reports clicks.
 // It paints the picture as it is even when disabled: a disabled window must keep its look.
-// When it has the keyboard focus it draws a frame, so a keyboard player sees where they are.
+// When the keyboard brought the focus to it, it draws a frame, so a keyboard player sees where they are;
+// focus that comes back with a window's activation draws none, so mouse players never see one.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -19,6 +20,11 @@ public:
     // Off: the control takes the picture's size. On: the picture is drawn to the control's size.
     void setStretch(bool stretch);
 
+    // The frame is up: the control has the focus and the keyboard put it there.
+    bool showsFocusFrame() const { return hasFocus() && m_focusFrame; }
+    // Takes the focus, if needed, and puts the frame up.
+    void showFocusFrame();
+
 signals:
     void clicked();
 
@@ -31,4 +37,5 @@ protected:
 private:
     QPixmap m_picture;
     bool m_stretch = false;
+    bool m_focusFrame = false;
 };

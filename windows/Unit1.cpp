@@ -1,18 +1,21 @@
 #include "Unit1.h"
 
 #include "Assets.h"
-#include "ErrorBox.h"
+#include "BoardKeys.h"
 #include "Forms.h"
 #include "Levels.h"
 #include "Look.h"
+#include "MainWindowProtocol.h"
 #include "MessageBeep.h"
 #include "Picture.h"
+#include "ErrorBox.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
 #include "WindowPlacement.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,20 +35,30 @@ const QPoint kCounterPosition { 8, 344 };
 const QString kCounterPrefix = QStringLiteral("Number of clicks :");
 const QString kCounterSuffix = QString(10, u' ');
 
-// Where cell (1, 1) goes for each level, in menu order. The three small boards sit at a fixed
-// distance from the side picture's height, the two large ones at fixed places.
+// Where cell (1, 1) goes for a level. The three small boards sit at a fixed distance from the
+// side picture's height, the two large ones at fixed places.
 struct BoardOrigin
 {
     bool fromSidePictureHeight;
     int left;
     int top;
 };
-const BoardOrigin kBoardOrigins[kLevelCount] = {
-    { true, -90, 90 },
-    { true, -60, 70 },
-    { true, -50, 50 },
-    { false, 250, 25 },
-    { false, 210, 10 },
+
+// The level items in menu order, each with its handler and its board's origin; the board size
+// and the caption come from the level of the same place in levels().
+struct LevelItem
+{
+    QAction *TForm1::*item;
+    const char *objectName;
+    void (TForm1::*handler)();
+    BoardOrigin origin;
+};
+const LevelItem kLevelItems[kLevelCount] = {
+    { &TForm1::Novice1, "Novice1", &TForm1::Novice1Click, { true, -90, 90 } },
+    { &TForm1::Advanced1, "Advanced1", &TForm1::Advanced1Click, { true, -60, 70 } },
+    { &TForm1::Professional1, "Professional1", &TForm1::Professional1Click, { true, -50, 50 } },
+    { &TForm1::Master1, "Master1", &TForm1::Master1Click, { false, 250, 25 } },
+    { &TForm1::GrandMaster1, "GrandMaster1", &TForm1::GrandMaster1Click, { false, 210, 10 } },
 };
 
 } // namespace
@@ -69,34 +82,38 @@ void TForm1::buildControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
+    client->setAccessibleName(tr("Board"));
     client->setFont(Look::font(Look::sansSerif, Look::DefaultFontPixels));
     setCentralWidget(client);
 
+    // The pictures of these three are loaded at the first new game, the first time they are needed.
     Image1 = new Picture(client);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(kSidePicturePosition);
-    Image1->setPicture(Assets::picture(Assets::sidePicture));
 
     Image2 = new Picture(client);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setStretch(true);
     Image2->setGeometry(502, 64, 50, 50);
-    Image2->setPicture(Assets::picture(Assets::ball));
 
     Image3 = new Picture(client);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setStretch(true);
     Image3->setGeometry(50, 48, 50, 50);
-    Image3->setPicture(Assets::picture(Assets::empty));
 
-    for (int number = 1; number <= CellTableSize * CellTableSize; ++number) {
-        auto *cell = new Picture(client);
-        cell->setObjectName(QStringLiteral("I%1").arg(number));
-        cell->setCursor(Qt::PointingHandCursor);
-        // Reachable from the keyboard only, so a mouse click leaves no focus frame behind.
-        cell->setFocusPolicy(Qt::TabFocus);
-        cell->installEventFilter(this);
-        connect(cell, &Picture::clicked, this, [this, cell] { I1Click(cell); });
+    m_boardKeys = new BoardKeys(
+        m_cellTable, [this] { return m_game.rowCount(); }, [this](BoardCell *cell) { I1Click(cell); }, this);
+    for (int i = 0; i < CellTableSize; ++i) {
+        for (int j = 0; j < CellTableSize; ++j) {
+            auto *cell = new BoardCell(i + 1, j + 1, client);
+            cell->setObjectName(QStringLiteral("I%1").arg(CellTableSize * i + j + 1));
+            cell->setCursor(Qt::PointingHandCursor);
+            // Reachable from the keyboard only, so a mouse click leaves no focus frame behind.
+            cell->setFocusPolicy(Qt::TabFocus);
+            m_boardKeys->watch(cell);
+            connect(cell, &Picture::clicked, this, [this, cell] { I1Click(cell); });
+            m_cellTable[i][j] = cell;
+        }
     }
 
     Label1 = new QLabel(initialCounterText(), client);
@@ -104,10 +121,6 @@ void TForm1::buildControls()
     Label1->setTextFormat(Qt::PlainText);
     Look::setTextColour(Label1, Look::teal);
     Label1->move(kCounterPosition);
-    // Sized once for the longest count it can show, so a click only changes its text.
-    Label1->setText(kCounterPrefix + QString::number(std::numeric_limits<std::int32_t>::min()) + kCounterSuffix);
-    Label1->adjustSize();
-    Label1->setText(initialCounterText());
 
     for (QWidget *control : client->findChildren<QWidget *>())
         control->hide();
@@ -123,10 +136,25 @@ void TForm1::buildControls()
     // A coarse timer may fire up to five per cent early; the pause after a win is three seconds.
     Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+}
 
-    // Scaled once here, to the screen's pixels: a click then only hands the cells copies of these two.
+// Everything the board needs that nobody sees before the first new game: the side picture (whose
+// height places the small boards), the cell pictures scaled once to the screen's pixels, and the
+// counter sized once for the longest count it can show, so that a click only changes its text.
+void TForm1::prepareBoardPictures()
+{
+    if (!m_ballCell.isNull())
+        return;
+    Image1->setPicture(Assets::picture(Assets::sidePicture));
+    Image2->setPicture(Assets::picture(Assets::ball));
+    Image3->setPicture(Assets::picture(Assets::empty));
     m_ballCell = cellPicture(Image2->picture());
     m_emptyCell = cellPicture(Image3->picture());
+
+    const QString shown = Label1->text();
+    Label1->setText(kCounterPrefix + QString::number(std::numeric_limits<std::int32_t>::min()) + kCounterSuffix);
+    Label1->adjustSize();
+    Label1->setText(shown);
 }
 
 QPixmap TForm1::cellPicture(const QPixmap &source) const
@@ -156,14 +184,13 @@ void TForm1::buildMenu()
     QMenu *options = bar->addMenu(QStringLiteral("Options"));
     Youcurrentskill1 = options->addMenu(QStringLiteral("You current skill..."));
     Youcurrentskill1->setObjectName(QStringLiteral("Youcurrentskill1"));
-    Novice1 = Youcurrentskill1->addAction(QStringLiteral("Beginner"), this, &TForm1::Novice1Click);
-    Advanced1 = Youcurrentskill1->addAction(QStringLiteral("Advanced"), this, &TForm1::Advanced1Click);
-    Professional1 = Youcurrentskill1->addAction(QStringLiteral("Professional"), this, &TForm1::Professional1Click);
-    Master1 = Youcurrentskill1->addAction(QStringLiteral("Master"), this, &TForm1::Master1Click);
-    GrandMaster1 = Youcurrentskill1->addAction(QStringLiteral("Grand Master"), this, &TForm1::GrandMaster1Click);
-    m_levelItems = { Novice1, Advanced1, Professional1, Master1, GrandMaster1 };
-    for (QAction *item : m_levelItems)
+    for (int index = 0; index < kLevelCount; ++index) {
+        const LevelItem &level = kLevelItems[index];
+        QAction *&item = this->*level.item;
+        item = Youcurrentskill1->addAction(QLatin1String(levels()[index].menuCaption), this, level.handler);
+        item->setObjectName(QLatin1String(level.objectName));
         item->setCheckable(true);
+    }
     Novice1->setChecked(true);
     options->addSeparator();
     ClearResults1 = options->addAction(QStringLiteral("Clear Results"), this, &TForm1::ClearResults1Click);
@@ -175,9 +202,7 @@ void TForm1::buildMenu()
 
     const std::pair<QAction *, const char *> names[] = {
         { Newgame1, "Newgame1" }, { Highscores1, "Highscores1" }, { EXITAltF41, "EXITAltF41" },
-        { Novice1, "Novice1" }, { Advanced1, "Advanced1" }, { Professional1, "Professional1" },
-        { Master1, "Master1" }, { GrandMaster1, "GrandMaster1" }, { ClearResults1, "ClearResults1" },
-        { Rules1, "Rules1" }, { ABOUT1, "ABOUT1" },
+        { ClearResults1, "ClearResults1" }, { Rules1, "Rules1" }, { ABOUT1, "ABOUT1" },
     };
     for (const auto &[item, name] : names)
         item->setObjectName(QLatin1String(name));
@@ -191,46 +216,38 @@ void TForm1::FormCreate()
     Look::setBackground(centralWidget(), Look::none);
     // A disabled main window waits for an answer elsewhere; it must not turn grey meanwhile.
     Look::keepLookWhenDisabled(this);
-    m_cellPitch = CellPitch;
-    m_boardTop = BoardTopBeforeFirstGame;
     m_game.setLevel(Game::StartBoardSize);
 
-    for (int i = 0; i < CellTableSize; ++i) {
-        for (int j = 0; j < CellTableSize; ++j) {
-            const QString name = QStringLiteral("I%1").arg(CellTableSize * i + j + 1);
-            m_cellTable[i][j] = centralWidget()->findChild<Picture *>(name, Qt::FindDirectChildrenOnly);
-        }
-    }
     for (const auto &row : m_cellTable) {
-        for (Picture *cell : row) {
+        for (BoardCell *cell : row) {
             cell->setStretch(true);
             cell->resize(CellSize, CellSize);
         }
     }
 }
 
-void TForm1::selectLevel(QAction *item, int n)
+void TForm1::selectLevel(int levelIndex)
 {
     for (const auto &row : m_cellTable)
-        for (Picture *cell : row)
+        for (BoardCell *cell : row)
             cell->hide();
-    m_game.setLevel(n);
-    for (QAction *other : m_levelItems)
-        other->setChecked(other == item);
+    m_game.setLevel(levels()[levelIndex].boardSize);
+    for (int index = 0; index < kLevelCount; ++index)
+        (this->*kLevelItems[index].item)->setChecked(index == levelIndex);
 }
 
-void TForm1::Novice1Click() { selectLevel(Novice1, levels()[0].boardSize); }
-void TForm1::Advanced1Click() { selectLevel(Advanced1, levels()[1].boardSize); }
-void TForm1::Professional1Click() { selectLevel(Professional1, levels()[2].boardSize); }
-void TForm1::Master1Click() { selectLevel(Master1, levels()[3].boardSize); }
-void TForm1::GrandMaster1Click() { selectLevel(GrandMaster1, levels()[4].boardSize); }
+void TForm1::Novice1Click() { selectLevel(0); }
+void TForm1::Advanced1Click() { selectLevel(1); }
+void TForm1::Professional1Click() { selectLevel(2); }
+void TForm1::Master1Click() { selectLevel(3); }
+void TForm1::GrandMaster1Click() { selectLevel(4); }
 
 QPoint TForm1::boardOrigin() const
 {
     int index = 0;
-    while (index < kLevelCount - 1 && !m_levelItems[index]->isChecked())
+    while (index < kLevelCount - 1 && !(this->*kLevelItems[index].item)->isChecked())
         ++index;
-    const BoardOrigin &origin = kBoardOrigins[index];
+    const BoardOrigin &origin = kLevelItems[index].origin;
     const int left = origin.fromSidePictureHeight ? Image1->height() + origin.left : origin.left;
     return { left, origin.top };
 }
@@ -238,12 +255,13 @@ QPoint TForm1::boardOrigin() const
 void TForm1::Newgame1Click()
 {
     QCoreApplication::processEvents();
+    prepareBoardPictures();
     Image1->show();
     Label1->show();
 
     const QPoint origin = boardOrigin();
-    m_boardTop = origin.y();
     m_game.newGame();
+    centralWidget()->setAccessibleDescription(QString());
 
     const int n = m_game.rowCount();
     for (int r = 1; r <= n; ++r) {
@@ -257,9 +275,9 @@ void TForm1::Newgame1Click()
         row[0]->move(origin.x(), row[0]->y());
     for (int r = 1; r <= n; ++r) {
         for (int c = 2; c <= n; ++c)
-            cellControl(r, c)->move(cellControl(r, c - 1)->x() + m_cellPitch, cellControl(r, c)->y());
+            cellControl(r, c)->move(cellControl(r, c - 1)->x() + CellPitch, cellControl(r, c)->y());
         for (int c = 1; c <= n; ++c)
-            cellControl(r, c)->move(cellControl(r, c)->x(), m_boardTop + (r - 1) * m_cellPitch);
+            cellControl(r, c)->move(cellControl(r, c)->x(), origin.y() + (r - 1) * CellPitch);
     }
 }
 
@@ -273,86 +291,19 @@ void TForm1::refreshPictures()
 
 void TForm1::showCellState(int r, int c)
 {
-    Picture *cell = cellControl(r, c);
     const bool ball = m_game.cell(r, c) == Game::Ball;
-    const QPixmap &picture = ball ? m_ballCell : m_emptyCell;
-    // A click changes at most five cells; the others already show the right picture and name.
-    if (cell->picture().cacheKey() == picture.cacheKey() && !cell->accessibleName().isEmpty())
-        return;
-    cell->setPicture(picture);
-    // What a screen reader says of the cell: where it is and what it holds.
-    const QString state = ball ? tr("ball") : tr("empty");
-    cell->setAccessibleName(tr("Row %1, column %2: %3").arg(r).arg(c).arg(state));
-    cell->setAccessibleDescription(
-        tr("Cell in row %1, column %2, holding %3. Clicking it flips it and its four neighbours.")
-            .arg(r)
-            .arg(c)
-            .arg(ball ? tr("a ball") : tr("nothing")));
-}
-
-// Arrow keys walk the shown cells and Space or Enter clicks the one in focus, exactly as the mouse does.
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
-    auto *cell = qobject_cast<Picture *>(watched);
-    // Like the mouse, keys do nothing to the board of a disabled window.
-    if (!cell || !cell->isEnabled())
-        return QMainWindow::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    const int n = m_game.rowCount();
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= n; ++c) {
-            if (cellControl(r, c) != cell)
-                continue;
-            switch (key) {
-            case Qt::Key_Space:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                I1Click(cell);
-                return true;
-            case Qt::Key_Left:
-                focusCell(r, c - 1);
-                return true;
-            case Qt::Key_Right:
-                focusCell(r, c + 1);
-                return true;
-            case Qt::Key_Up:
-                focusCell(r - 1, c);
-                return true;
-            case Qt::Key_Down:
-                focusCell(r + 1, c);
-                return true;
-            default:
-                return false;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    cellControl(r, c)->showState(ball, ball ? m_ballCell : m_emptyCell);
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    // The first arrow key on a board with no cell in focus lands on the top-left cell.
-    const int key = event->key();
-    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    if (arrow && !cellControl(1, 1)->isHidden()) {
-        focusCell(1, 1);
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
-
-void TForm1::focusCell(int r, int c)
-{
-    const int n = m_game.rowCount();
-    Picture *cell = cellControl(qBound(1, r, n), qBound(1, c, n));
-    if (!cell->isHidden())
-        cell->setFocus(Qt::TabFocusReason);
+    if (!m_boardKeys->windowKeyPressed(event->key()))
+        QMainWindow::keyPressEvent(event);
 }
 
 void TForm1::I1Click(Picture *sender)
 {
+    bool won = false;
     const int n = m_game.rowCount();
     for (int r = 1; r <= n; ++r) {
         for (int c = 1; c <= n; ++c) {
@@ -361,14 +312,26 @@ void TForm1::I1Click(Picture *sender)
             m_game.applyMove(r, c);
             refreshPictures();
             if (m_game.winTest()) {
+                won = true;
                 MessageBeep();
                 Timer2->start();
-                setEnabled(false);
+                MainWindowProtocol::lock();
             }
         }
     }
     const std::int32_t clicks = m_game.countClick();
     Label1->setText(kCounterPrefix + QString::number(clicks) + kCounterSuffix);
+    if (won)
+        announceWin(clicks);
+}
+
+// The board turns insensitive for three seconds after a win; a screen-reader player hears why.
+void TForm1::announceWin(std::int32_t clicks)
+{
+    QWidget *board = centralWidget();
+    board->setAccessibleDescription(tr("Board solved in %n clicks.", nullptr, clicks));
+    QAccessibleEvent solved(board, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&solved);
 }
 
 void TForm1::Timer1Timer()
@@ -379,13 +342,13 @@ void TForm1::Timer1Timer()
         return;
     zastavka->show();
     zastavka->raise();
-    setEnabled(false);
+    MainWindowProtocol::lock();
     Timer1->stop();
 }
 
 void TForm1::Timer2Timer()
 {
-    setEnabled(false);
+    MainWindowProtocol::lock();
     Form2->show();
     Form2->showNameEntry();
     Timer2->stop();
@@ -394,7 +357,7 @@ void TForm1::Timer2Timer()
 void TForm1::Highscores1Click()
 {
     Form2->show();
-    setEnabled(false);
+    MainWindowProtocol::lock();
 }
 
 void TForm1::ClearResults1Click()

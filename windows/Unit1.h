@@ -1,11 +1,12 @@
 #pragma once
 
+#include "BoardCell.h"
 #include "Game.h"
 
 #include <QMainWindow>
 #include <QPixmap>
-#include <array>
 
+class BoardKeys;
 class Picture;
 class QAction;
 class QLabel;
@@ -22,17 +23,16 @@ public:
     enum : int {
         CellSize = 45,
         CellPitch = 50,            // leaves a 5-pixel gap between neighbouring cells
-        CellTableSize = 7,         // the largest board; smaller boards use its top-left corner
+        CellTableSize = ::CellTableSize,
         SplashDelayMs = 2,
         WinPauseMs = 3000,
-        BoardTopBeforeFirstGame = 40,
     };
 
     TForm1();
 
     const Game &game() const { return m_game; }
     // The control showing the board's cell (r, c), both 1-based.
-    Picture *cellControl(int r, int c) const { return m_cellTable[r - 1][c - 1]; }
+    BoardCell *cellControl(int r, int c) const { return m_cellTable[r - 1][c - 1]; }
     // "Number of clicks :" as the counter shows it before any click.
     static QString initialCounterText();
 
@@ -74,7 +74,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -82,19 +81,19 @@ private:
     void buildMenu();
     void FormCreate();
     bool FormClose();
-    void selectLevel(QAction *item, int n);
+    void selectLevel(int levelIndex);
     QPoint boardOrigin() const;
+    void prepareBoardPictures();
     void refreshPictures();
     void showCellState(int r, int c);
-    void focusCell(int r, int c);
+    void announceWin(std::int32_t clicks);
     QPixmap cellPicture(const QPixmap &source) const;
 
     Game m_game;
-    std::array<QAction *, 5> m_levelItems {};
-    std::array<std::array<Picture *, CellTableSize>, CellTableSize> m_cellTable {};
-    int m_cellPitch = CellPitch;
-    int m_boardTop = BoardTopBeforeFirstGame;
-    // The two cell pictures scaled once, so that a click only hands out copies.
+    CellTable m_cellTable {};
+    BoardKeys *m_boardKeys = nullptr;
+    // The two cell pictures scaled once, so that a click only hands out copies. Like the side
+    // picture they are first needed at the first new game, and are made then.
     QPixmap m_ballCell;
     QPixmap m_emptyCell;
 };

@@ -1,13 +1,13 @@
 #include "Unit2.h"
 
 #include "ErrorBox.h"
-#include "Forms.h"
 #include "Look.h"
 #include "Ranking.h"
 #include "ResultsFile.h"
+#include "Game.h"
 #include "Score.h"
 #include "StringGrid.h"
-#include "Unit1.h"
+#include "MainWindowProtocol.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -30,10 +30,13 @@ enum : int { GridFontPixels = 13, LabelFontPixels = 19 };
 
 } // namespace
 
-TForm2::TForm2()
+TForm2::TForm2(const Game &game)
+    : m_game(game)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("W I N N E R ! ! !"));
+    // The spaced-out caption would be spelt letter by letter.
+    setAccessibleName(tr("Winner"));
     // Closing the main window ends the program even while this one is up.
     setAttribute(Qt::WA_QuitOnClose, false);
     // A dialog-type window, so the window manager is told to keep it above the main window.
@@ -64,6 +67,8 @@ TForm2::TForm2()
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(kEditGeometry);
     Edit1->hide();
+    // The label names the box for screen readers.
+    Label1->setBuddy(Edit1);
 
     BitBtn1 = new QPushButton(Look::checkMarkGlyph(), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -139,6 +144,8 @@ void TForm2::showNameEntry()
     Edit1->show();
     BitBtn1->show();
     StringGrid1->hide();
+    setAccessibleDescription(tr("Board solved in %n clicks. Type your name and press Enter.", nullptr,
+                                m_game.clickCount()));
     activateWindow();
     // The last name is offered again, selected so that typing replaces it; setting it afresh also
     // drops the box's undo history, which would otherwise grow with every win of a long run.
@@ -153,10 +160,10 @@ void TForm2::BitBtn1Click()
     Edit1->hide();
     StringGrid1->show();
     BitBtn1->hide();
+    setAccessibleDescription(QString());
 
-    const Game &game = Form1->game();
-    const Score result = score(game.rowCount(), game.clickCount());
-    setEntry(kStagingRow, { Edit1->text(), QString::number(game.clickCount()),
+    const Score result = score(m_game.rowCount(), m_game.clickCount());
+    setEntry(kStagingRow, { Edit1->text(), QString::number(m_game.clickCount()),
                             QString::fromStdString(result.levelName), QString::number(result.value) });
 
     runGuarded([this] {
@@ -177,8 +184,7 @@ void TForm2::StringGrid1Click()
 
 void TForm2::leave()
 {
-    Form1->setEnabled(true);
-    WindowPlacement::bringToFront(Form1);
+    MainWindowProtocol::handBack(this);
 }
 
 void TForm2::clearResults()
@@ -204,17 +210,23 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::showEvent(QShowEvent *event)
 {
-    WindowPlacement::makeTransientFor(this, Form1);
-    WindowPlacement::centreOn(this, Form1);
+    WindowPlacement::makeTransientFor(this, MainWindowProtocol::mainWindow());
+    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     // Enter confirms the name from anywhere in the window, as a default button does in a dialog.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && isEntryMode()) {
         BitBtn1->click();
+        return;
+    }
+    // A keyboard player leaves the table as a click on it does.
+    if ((enter || key == Qt::Key_Escape || key == Qt::Key_Space) && !isEntryMode()) {
+        StringGrid1Click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class Game;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,8 @@ public:
         RowHeight = 24,
     };
 
-    TForm2();
+    // The game is read at confirmation, for the winner's clicks and board size.
+    explicit TForm2(const Game &game);
 
     StringGrid *StringGrid1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -56,4 +58,6 @@ private:
     void setEntry(int row, const EntryTexts &entry);
     void setDefaultRows();
     void leave();
+
+    const Game &m_game;
 };

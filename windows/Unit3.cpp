@@ -2,11 +2,10 @@
 
 #include "Assets.h"
 #include "ClickableLabel.h"
-#include "Forms.h"
 #include "Look.h"
 #include "Picture.h"
 #include "ShellExecute.h"
-#include "Unit1.h"
+#include "MainWindowProtocol.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -108,7 +107,7 @@ void TForm3::Label9Click()
 
 void TForm3::closeEvent(QCloseEvent *event)
 {
-    WindowPlacement::bringToFront(Form1);
+    MainWindowProtocol::bringBack(this);
     event->accept();
 }
 
@@ -127,6 +126,6 @@ void TForm3::layOutOnFirstShow()
 void TForm3::showEvent(QShowEvent *event)
 {
     layOutOnFirstShow();
-    WindowPlacement::centreOn(this, Form1);
+    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
 }

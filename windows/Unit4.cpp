@@ -1,9 +1,8 @@
 #include "Unit4.h"
 
 #include "Assets.h"
-#include "Forms.h"
 #include "Picture.h"
-#include "Unit1.h"
+#include "MainWindowProtocol.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -30,23 +29,20 @@ Tzastavka::Tzastavka()
 
 void Tzastavka::Image1Click()
 {
+    MainWindowProtocol::handBack(this, MainWindowProtocol::Restore::FromMinimised);
     hide();
-    Form1->setEnabled(true);
-    Form1->setWindowState(Form1->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    WindowPlacement::bringToFront(Form1);
 }
 
 // Any other way of closing (Alt+F4) lets the player in as well.
 void Tzastavka::closeEvent(QCloseEvent *event)
 {
-    Form1->setEnabled(true);
-    Form1->show();
+    MainWindowProtocol::handBack(this);
     event->accept();
 }
 
 void Tzastavka::showEvent(QShowEvent *event)
 {
-    WindowPlacement::makeTransientFor(this, Form1);
-    WindowPlacement::centreOn(this, Form1);
+    WindowPlacement::makeTransientFor(this, MainWindowProtocol::mainWindow());
+    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
 }

@@ -1,9 +1,8 @@
 #include "Unit5.h"
 
 #include "ClickableLabel.h"
-#include "Forms.h"
 #include "Look.h"
-#include "Unit1.h"
+#include "MainWindowProtocol.h"
 #include "WindowPlacement.h"
 
 #include <QMouseEvent>
@@ -71,7 +70,7 @@ TForm5::TForm5()
 
 void TForm5::FormClick()
 {
-    WindowPlacement::bringToFront(Form1);
+    MainWindowProtocol::bringBack(this);
     hide();
 }
 
@@ -94,6 +93,6 @@ void TForm5::mouseReleaseEvent(QMouseEvent *event)
 
 void TForm5::showEvent(QShowEvent *event)
 {
-    WindowPlacement::centreOn(this, Form1);
+    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
 }
