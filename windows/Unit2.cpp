@@ -210,8 +210,10 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::showEvent(QShowEvent *event)
 {
-    WindowPlacement::makeTransientFor(this, MainWindowProtocol::mainWindow());
-    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
+    QWidget *owner = MainWindowProtocol::mainWindow();
+    WindowPlacement::makeTransientFor(this, owner);
+    WindowPlacement::fitOuterSize(this, kOuterSize, owner);
+    WindowPlacement::centreOn(this, owner);
     QWidget::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -51,10 +52,91 @@ void setOuterGeometry(QWidget *window, const QPoint &position, const QSize &oute
     new OuterSizeKeeper(window, outerSize);
 }
 
+namespace {
+
+QMargins knownFrameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+             frame.bottom() - client.bottom() };
+}
+
+} // namespace
+
+QMargins frameMargins(const QWidget *window, const QWidget *framed)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    const QMargins own = knownFrameMargins(window);
+    if (!own.isNull() || !framed)
+        return own;
+    return knownFrameMargins(framed);
+}
+
+void fitOuterSize(QWidget *window, const QSize &outerSize, const QWidget *framed)
+{
+    const QMargins frame = frameMargins(window, framed);
+    window->resize(outerSize.shrunkBy(frame));
+}
+
+namespace {
+
+// Puts the centre right when the window manager's frame turns out other than the one the window
+// was centred with: the first guess is the owner's frame (a fixed-size window has no resize border,
+// for one), and the window manager may tell the real one only once the window is up.
+class CentreKeeper : public QObject
+{
+public:
+    explicit CentreKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+    static CentreKeeper *of(QWidget *window)
+    {
+        QObject *keeper = window->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+        return keeper ? dynamic_cast<CentreKeeper *>(keeper) : new CentreKeeper(window);
+    }
+
+    void centredWith(const QWidget *owner, const QMargins &frame)
+    {
+        m_owner = owner;
+        m_frame = frame;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        // The frame is often known only by the first paint or activation, with no move in between.
+        const bool mayKnowFrame = type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint
+                                  || type == QEvent::WindowActivate;
+        if (watched == m_window && mayKnowFrame && m_owner && m_window->isVisible()) {
+            const QMargins known = knownFrameMargins(m_window);
+            if (!known.isNull() && known != m_frame)
+                centreOn(m_window, m_owner);
+        }
+        return false;
+    }
+
+private:
+    static constexpr char kName[] = "centreKeeper";
+    QWidget *m_window;
+    QPointer<const QWidget> m_owner;
+    QMargins m_frame;
+};
+
+} // namespace
+
 void centreOn(QWidget *window, const QWidget *owner)
 {
+    const QMargins margins = frameMargins(window, owner);
+    if (!(window->windowFlags() & Qt::FramelessWindowHint)) {
+        CentreKeeper::of(window)->centredWith(owner, margins);
+    }
     const QRect ownerFrame = owner->frameGeometry();
-    QRect frame = window->frameGeometry();
+    QRect frame = QRect(window->geometry().topLeft(), window->size()).marginsAdded(margins);
     frame.moveCenter(ownerFrame.center());
 
     const QScreen *screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
@@ -64,6 +146,9 @@ void centreOn(QWidget *window, const QWidget *owner)
         frame.moveTop(qBound(available.top(), frame.top(), qMax(available.top(), available.bottom() - frame.height() + 1)));
     }
     window->move(frame.topLeft());
+    // A window that already has its native handle would otherwise be placed by its client area.
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(frame.topLeft());
 }
 
 void bringToFront(QWidget *window)

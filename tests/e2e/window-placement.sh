@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Under a real window manager (openbox), every showing of the high-score window, the first
+# included, has its outer size and sits centred on the main window, frame and all; so does the about
+# window. Outer geometry is read as the window manager reports it (_NET_FRAME_EXTENTS).
+# Usage: window-placement.sh PATH/TO/kelvane
+set -euo pipefail
+
+[[ $# -eq 1 ]] || { echo "usage: $0 PATH/TO/kelvane" >&2; exit 2; }
+GAME=$(realpath "$1")
+HERE=$(dirname "$(realpath "$0")")
+
+STEP_TITLE="prepare"
+GAME_PID=""
+WM_PID=""
+unset DISPLAY
+WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-placement.XXXXXX")
+
+step() { STEP_TITLE=$1; echo "step: $STEP_TITLE"; }
+fail() {
+  echo "FAILED at '$STEP_TITLE': $*" >&2
+  for id in $(xdotool search --name . 2>/dev/null); do echo "  window $id: $(xprop -id "$id" WM_NAME _NET_FRAME_EXTENTS WM_STATE 2>/dev/null | tr "\n" " ")" >&2; done
+  import -window root "$WORK_DIR/failure.png" 2>/dev/null && echo "  screen: $WORK_DIR/failure.png" >&2
+  KEEP=1
+  exit 1
+}
+
+source "$HERE/lib/xsession.sh"
+
+readonly MAIN_WIDTH=585 MAIN_HEIGHT=420
+readonly SCORES_WIDTH=544 SCORES_HEIGHT=375 SCORES_TITLE="W I N N E R ! ! !"
+readonly ABOUT_TITLE="About The Kelvane"
+readonly SPLASH_WIDTH=670 SPLASH_HEIGHT=478
+KEEP="${KELVANE_KEEP_WORK_DIR-}"   # set it to look at the screenshots afterwards
+
+cleanup() {
+  [[ -n $GAME_PID ]] && { kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; }
+  [[ -n $WM_PID ]] && { kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; }
+  stop_xserver
+  [[ -n $KEEP ]] && echo "  kept $WORK_DIR" >&2 || rm -rf "$WORK_DIR"
+}
+trap cleanup EXIT
+
+# Prints "x y width height" of a window's frame: its client area grown by the frame extents.
+outer_geometry() {
+  local id=$1 x y w h extents left right top bottom
+  read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+      /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  read -r left right top bottom <<<"${extents:-0 0 0 0}"
+  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+
+# The mapped top-level window with this title whose frame extents the window manager has set.
+framed_window() {
+  local title=$1 id
+  for id in $(xdotool search --onlyvisible --name "^${title//!/\\!}\$" 2>/dev/null); do
+    [[ $(window_title "$id") == "$title" ]] || continue
+    xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+# The title picture is titled "Kelvane" too, but has no frame.
+main_id() {
+  local id extents
+  for id in $(xdotool search --onlyvisible --name '^Kelvane$' 2>/dev/null); do
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+    [[ -n $extents && $extents != "0 0 0 0" ]] || continue
+    echo "$id"; return 0
+  done
+  return 1
+}
+
+# Checks a window's frame: this outer size (if given) and centred on the main window's frame.
+expect_centred() {
+  local what=$1 id=$2 want_w=${3-} want_h=${4-} x y w h mx my mw mh
+  # The window manager may take a moment to settle the frame; the last reading counts.
+  sleep 0.3
+  read -r x y w h < <(outer_geometry "$id")
+  read -r mx my mw mh < <(outer_geometry "$MAIN")
+  echo "  $what: outer ${w}x${h} at ($x,$y); main ${mw}x${mh} at ($mx,$my)"
+  if [[ -n $want_w ]]; then
+    [[ $w == "$want_w" && $h == "$want_h" ]] || fail "the $what's outer size is ${w}x${h}, not ${want_w}x${want_h}"
+  fi
+  local dx=$((2 * x + w - 2 * mx - mw)) dy=$((2 * y + h - 2 * my - mh))
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) ||
+    fail "the $what is off the main window's centre by ($((dx / 2)),$((dy / 2))) px"
+}
+
+step "start an X server, a window manager and the game"
+start_xserver
+mkdir -p "$WORK_DIR/home" "$WORK_DIR/play" "$WORK_DIR/runtime"
+chmod 700 "$WORK_DIR/runtime"
+HOME="$WORK_DIR/home" XDG_CONFIG_HOME="$WORK_DIR/home" timeout -k 5 300 openbox >"$WORK_DIR/openbox.log" 2>&1 &
+WM_PID=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_until wm_ready || fail "openbox did not start: $(tail -3 "$WORK_DIR/openbox.log")"
+(cd "$WORK_DIR/play" && exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK_DIR/runtime" \
+  timeout -k 5 300 "$GAME" >"$WORK_DIR/game.log" 2>&1) &
+GAME_PID=$!
+
+step "put the title picture away"
+wait_until main_id || fail "no framed main window"
+# The title picture covers the middle of the main window.
+read -r mx my mw mh < <(outer_geometry "$(main_id)")
+sleep 0.5
+click_at $((mx + mw / 2)) $((my + mh / 2))
+sleep 0.3
+wait_until main_id || fail "no framed main window"
+MAIN=$(main_id)
+
+for showing in first second; do
+  step "the $showing showing of the high-score window"
+  xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+  press_keys F3
+  wait_until framed_window "$SCORES_TITLE" || fail "no high-score window"
+  expect_centred "high-score window ($showing showing)" "$(framed_window "$SCORES_TITLE")" "$SCORES_WIDTH" "$SCORES_HEIGHT"
+  [[ $showing == first ]] && take_screenshot && cp "$SCREENSHOT" "$WORK_DIR/scores-first.png"
+  press_keys Escape
+  wait_until eval '! framed_window "$SCORES_TITLE"' || fail "the high-score window stayed after Escape"
+done
+
+step "the first showing of the about window"
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+# The menu bar from the keyboard: Alt opens it on File; Left wraps round to Help.
+press_keys alt
+press_keys Left Down Down Return
+wait_until framed_window "$ABOUT_TITLE" || fail "no about window"
+expect_centred "about window" "$(framed_window "$ABOUT_TITLE")"
+
+step "the name entry after a win, and again with F3 after closing it"
+press_keys alt+F4
+wait_until eval '! framed_window "$ABOUT_TITLE"' || fail "the about window stayed after Alt+F4"
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+press_keys F2
+read -r client_x client_y < <(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+# The Beginner board sits in the client area below the menu bar, whose height the screen shows.
+take_screenshot
+menu_bar=$(menu_bar_height $((client_x + 560)) "$client_y") || fail "no menu bar on screen"
+# The middle of each edge wins the Beginner board.
+for rc in "1 2" "2 1" "2 3" "3 2"; do
+  read -r r c <<<"$rc"
+  click_at $((client_x + 227 + (c - 1) * 50 + 22)) $((client_y + menu_bar + 90 + (r - 1) * 50 + 22))
+  sleep 0.2
+done
+# Three seconds after the win.
+sleep 3
+wait_until framed_window "$SCORES_TITLE" || fail "no name entry after the win"
+expect_centred "name entry" "$(framed_window "$SCORES_TITLE")" "$SCORES_WIDTH" "$SCORES_HEIGHT"
+press_keys alt+F4
+wait_until eval '! framed_window "$SCORES_TITLE"' || fail "the name entry stayed after Alt+F4"
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+press_keys F3
+wait_until framed_window "$SCORES_TITLE" || fail "no name entry after F3"
+expect_centred "name entry after F3" "$(framed_window "$SCORES_TITLE")" "$SCORES_WIDTH" "$SCORES_HEIGHT"
+take_screenshot && cp "$SCREENSHOT" "$WORK_DIR/entry-again.png"
+press_keys Return
+
+step "quit"
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+press_keys alt+F4
+echo "window placement checks passed"
