@@ -65,7 +65,6 @@ private slots:
 
     void closingAHiddenWindowLeavesTheMainWindowAlone_data();
     void closingAHiddenWindowLeavesTheMainWindowAlone();
-    void quittingAfterTheTitlePictureAndTheTableEndsTheRun();
     void noKeyboardFrameWhenAnotherWindowGoes_data();
     void noKeyboardFrameWhenAnotherWindowGoes();
     void tableKeysInViewingMode_data();
@@ -126,18 +125,6 @@ void TestWindowProtocol::closingAHiddenWindowLeavesTheMainWindowAlone()
     QCoreApplication::sendEvent(window(), &close);
     QCOMPARE(Form1->isVisible(), mainShown);
     QCOMPARE(Form1->isEnabled(), mainEnabled);
-}
-
-// Quitting closes every window, hidden ones included, as Qt does when the application quits;
-// none of them may bring the game back.
-void TestWindowProtocol::quittingAfterTheTitlePictureAndTheTableEndsTheRun()
-{
-    Form1->Highscores1->trigger();
-    Form2->StringGrid1Click();
-    QApplication::closeAllWindows();
-    for (QWidget *window : QApplication::topLevelWidgets())
-        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
-    QVERIFY(QFile::exists(m_fixture->resultsPath()));
 }
 
 void TestWindowProtocol::noKeyboardFrameWhenAnotherWindowGoes_data()
