@@ -211,6 +211,8 @@ void TForm1::buildMenu()
 void TForm1::FormCreate()
 {
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
+    // Wayland compositors match our windows to the desktop entry by this name (icon, name, pinning).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kelvane"));
     QApplication::setWindowIcon(Assets::programIcon());
     Timer1->start();
     Look::setBackground(centralWidget(), Look::none);
