@@ -22,6 +22,12 @@ void Picture::setStretch(bool stretch)
     update();
 }
 
+void Picture::setFocusFrameShown(bool shown)
+{
+    m_focusFrameShown = shown;
+    update();
+}
+
 void Picture::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
@@ -32,7 +38,7 @@ void Picture::paintEvent(QPaintEvent *)
     else
         painter.drawPixmap(0, 0, m_picture);
 
-    if (hasFocus()) {
+    if (hasFocus() && m_focusFrameShown) {
         enum : int { FocusFrameWidth = 3 };
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(255, 200, 40), FocusFrameWidth));

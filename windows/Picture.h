@@ -19,6 +19,10 @@ public:
     // Off: the control takes the picture's size. On: the picture is drawn to the control's size.
     void setStretch(bool stretch);
 
+    // On by default. Off for a picture that is its window's only control: the keyboard can be
+    // nowhere else, and a frame would change the window's look.
+    void setFocusFrameShown(bool shown);
+
 signals:
     void clicked();
 
@@ -31,4 +35,5 @@ protected:
 private:
     QPixmap m_picture;
     bool m_stretch = false;
+    bool m_focusFrameShown = true;
 };

@@ -3,10 +3,12 @@
 #include "Assets.h"
 #include "Forms.h"
 #include "Picture.h"
+#include "PutAwayKeys.h"
 #include "Unit1.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace {
 const QSize kClientSize { 670, 478 };
@@ -26,6 +28,15 @@ Tzastavka::Tzastavka()
     Image1->setGeometry(QRect(QPoint(0, 0), kClientSize));
     Image1->setPicture(Assets::picture(Assets::titlePicture));
     connect(Image1, &Picture::clicked, this, &Tzastavka::Image1Click);
+
+    // Without a mouse or without sight: the window has a title to announce, and the picture is a
+    // button that takes the keyboard when the window comes up, the only way into the game.
+    setWindowTitle(QStringLiteral("Kelvane"));
+    Image1->setFocusPolicy(Qt::TabFocus);
+    Image1->setFocusFrameShown(false);
+    Image1->setAccessibleName(QStringLiteral("Title picture"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("Press Enter, Space or Escape, or click the picture, to start playing."));
 }
 
 void Tzastavka::Image1Click()
@@ -49,4 +60,23 @@ void Tzastavka::showEvent(QShowEvent *event)
     WindowPlacement::makeTransientFor(this, Form1);
     WindowPlacement::centreOn(this, Form1);
     QWidget::showEvent(event);
+}
+
+void Tzastavka::keyPressEvent(QKeyEvent *event)
+{
+    if (putsAway(event))
+        Image1Click();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// Shown, the title picture takes the keyboard at once, even where the desktop gives a new window
+// no focus of its own: without it a keyboard player could not get past it.
+void Tzastavka::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible) {
+        activateWindow();
+        Image1->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
