@@ -3,9 +3,12 @@
 #include "ClickableLabel.h"
 #include "Forms.h"
 #include "Look.h"
+#include "PutAwayKeys.h"
+#include "TextCardAccessible.h"
 #include "Unit1.h"
 #include "WindowPlacement.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
@@ -67,6 +70,9 @@ TForm5::TForm5()
     // The text area swallows mouse events; a click on it must still put the card away.
     Memo1->viewport()->installEventFilter(this);
     Memo1->installEventFilter(this);
+
+    // Read aloud, the card is one paragraph, not a text field to walk.
+    readAsOneText(Memo1);
 }
 
 void TForm5::FormClick()
@@ -84,6 +90,14 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm5::keyPressEvent(QKeyEvent *event)
+{
+    if (putsAway(event))
+        FormClick();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TForm5::mouseReleaseEvent(QMouseEvent *event)
