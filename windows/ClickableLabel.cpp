@@ -1,5 +1,6 @@
 #include "ClickableLabel.h"
 
+#include "AccessibleRebuild.h"
 #include "LinkAccessible.h"
 
 #include <QKeyEvent>
@@ -13,6 +14,7 @@ void ClickableLabel::setLinkTarget(const QString &target)
     m_linkTarget = target;
     // Strong, not Tab only: a click moves the focus too, so no frame is left on another link.
     setFocusPolicy(isLink() ? Qt::StrongFocus : Qt::NoFocus);
+    rebuildAccessibleInterface(this);
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)

@@ -18,17 +18,16 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        QString result = QAccessibleWidget::text(t);
-        if (!result.isEmpty())
-            return result;
+        // Not the base's fallbacks: its name would be the caption that labels the link.
         switch (t) {
         case QAccessible::Name:
-            return label()->text();
+            return widget()->accessibleName().isEmpty() ? label()->text() : widget()->accessibleName();
         // The AT-SPI bridge carries no hyperlink interface; the description tells where it leads.
         case QAccessible::Description:
-            return label()->linkTarget();
+            return widget()->accessibleDescription().isEmpty() ? label()->linkTarget()
+                                                               : widget()->accessibleDescription();
         default:
-            return result;
+            return QAccessibleWidget::text(t);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "TextCardAccessible.h"
 
+#include "AccessibleRebuild.h"
+
 #include <QAccessibleWidget>
 #include <QPlainTextEdit>
 
@@ -60,4 +62,5 @@ void readAsOneText(QPlainTextEdit *memo)
         installed = true;
     }
     memo->setProperty(kReadAsOneText, true);
+    rebuildAccessibleInterface(memo);
 }

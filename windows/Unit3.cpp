@@ -7,6 +7,7 @@
 #include "Picture.h"
 #include "ShellExecute.h"
 #include "Unit1.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -105,9 +106,13 @@ TForm3::TForm3()
     Label9->setCursor(Qt::PointingHandCursor);
     connect(Label9, &ClickableLabel::clicked, this, &TForm3::Label9Click);
 
-    // The two links work from the keyboard and tell a screen reader where they lead.
+    // The two links work from the keyboard and tell a screen reader where they lead and, through
+    // their captions, what they are.
+    readAsDialog(this);
     Label1->setLinkTarget(emailLink());
     Label9->setLinkTarget(homePageLink());
+    Label5->setBuddy(Label1);
+    Label8->setBuddy(Label9);
 }
 
 void TForm3::Label1Click()

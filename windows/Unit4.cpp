@@ -5,6 +5,7 @@
 #include "Picture.h"
 #include "PutAwayKeys.h"
 #include "Unit1.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -32,6 +33,7 @@ Tzastavka::Tzastavka()
     // Without a mouse or without sight: the window has a title to announce, and the picture is a
     // button that takes the keyboard when the window comes up, the only way into the game.
     setWindowTitle(QStringLiteral("Kelvane"));
+    readAsDialog(this);
     Image1->setFocusPolicy(Qt::TabFocus);
     Image1->setFocusFrameShown(false);
     Image1->setAccessibleName(QStringLiteral("Title picture"));

@@ -6,6 +6,7 @@
 #include "PutAwayKeys.h"
 #include "TextCardAccessible.h"
 #include "Unit1.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
 #include <QKeyEvent>
@@ -71,7 +72,9 @@ TForm5::TForm5()
     Memo1->viewport()->installEventFilter(this);
     Memo1->installEventFilter(this);
 
-    // Read aloud, the card is one paragraph, not a text field to walk.
+    // Read aloud, the card is a dialog whose caption labels one paragraph, not a text field to walk.
+    readAsDialog(this);
+    Label1->setBuddy(Memo1);
     readAsOneText(Memo1);
 }
 
