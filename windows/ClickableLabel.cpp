@@ -1,6 +1,7 @@
 #include "ClickableLabel.h"
 
 #include "AccessibleRebuild.h"
+#include "ClickKeys.h"
 #include "LinkAccessible.h"
 
 #include <QKeyEvent>
@@ -33,9 +34,7 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 
 void ClickableLabel::keyPressEvent(QKeyEvent *event)
 {
-    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-        || event->key() == Qt::Key_Space;
-    if (!isLink() || !opens || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (!isLink() || !pressesLikeAClick(event)) {
         QLabel::keyPressEvent(event);
         return;
     }

@@ -1,9 +1,9 @@
 #include "Unit4.h"
 
 #include "Assets.h"
+#include "ClickKeys.h"
 #include "Forms.h"
 #include "Picture.h"
-#include "PutAwayKeys.h"
 #include "Unit1.h"
 #include "WindowAccessible.h"
 #include "WindowPlacement.h"
@@ -66,7 +66,7 @@ void Tzastavka::showEvent(QShowEvent *event)
 
 void Tzastavka::keyPressEvent(QKeyEvent *event)
 {
-    if (putsAway(event))
+    if (putsAwayLikeAClick(event))
         Image1Click();
     else
         QWidget::keyPressEvent(event);

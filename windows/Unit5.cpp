@@ -1,9 +1,9 @@
 #include "Unit5.h"
 
+#include "ClickKeys.h"
 #include "ClickableLabel.h"
 #include "Forms.h"
 #include "Look.h"
-#include "PutAwayKeys.h"
 #include "TextCardAccessible.h"
 #include "Unit1.h"
 #include "WindowAccessible.h"
@@ -97,7 +97,7 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
 
 void TForm5::keyPressEvent(QKeyEvent *event)
 {
-    if (putsAway(event))
+    if (putsAwayLikeAClick(event))
         FormClick();
     else
         QWidget::keyPressEvent(event);

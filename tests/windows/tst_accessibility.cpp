@@ -109,32 +109,43 @@ void TestAccessibility::keysDoWhatAClickDoes_data()
     QTest::addColumn<QString>("opens");   // the link handed to the desktop, if any
 
     const Qt::KeyboardModifiers none = Qt::NoModifier;
-    struct Key { const char *name; int key; Qt::KeyboardModifiers modifiers; };
-    const Key putAway[] = { { "Return", Qt::Key_Return, none }, { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier },
-                            { "Space", Qt::Key_Space, none }, { "Escape", Qt::Key_Escape, none } };
-    const Key idle[] = { { "letter", Qt::Key_A, none }, { "Down", Qt::Key_Down, none },
-                         { "Ctrl+Return", Qt::Key_Return, Qt::ControlModifier },
-                         { "Alt+Space", Qt::Key_Space, Qt::AltModifier } };
+    struct Key
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key enter { "Return", Qt::Key_Return, none };
+    const Key keypadEnter { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier };
+    const Key space { "Space", Qt::Key_Space, none };
+    const Key escape { "Escape", Qt::Key_Escape, none };
+    const Key letter { "letter", Qt::Key_A, none };
+    const Key ctrlEnter { "Ctrl+Return", Qt::Key_Return, Qt::ControlModifier };
+    const QList<Key> putAway { enter, keypadEnter, space, escape };
+    const QList<Key> idle { letter, ctrlEnter, { "Down", Qt::Key_Down, none },
+                            { "Alt+Space", Qt::Key_Space, Qt::AltModifier } };
 
-    for (const auto &[place, name] : { std::pair { Place::TitlePicture, "title picture" }, { Place::Rules, "rules" } }) {
+    const std::pair<Place, const char *> windows[] = { { Place::TitlePicture, "title picture" },
+                                                       { Place::Rules, "rules" } };
+    for (const auto &[place, name] : windows) {
         for (const Key &key : putAway)
             QTest::addRow("%s: %s", name, key.name) << place << key.key << key.modifiers << true << QString();
         for (const Key &key : idle)
-            QTest::addRow("%s: %s does nothing", name, key.name) << place << key.key << key.modifiers << false << QString();
+            QTest::addRow("%s: %s does nothing", name, key.name)
+                << place << key.key << key.modifiers << false << QString();
     }
     // The main window's shortcut must not reach past the title picture.
-    QTest::newRow("title picture: F2 does nothing") << Place::TitlePicture << int(Qt::Key_F2) << none << false << QString();
+    QTest::newRow("title picture: F2 does nothing")
+        << Place::TitlePicture << int(Qt::Key_F2) << none << false << QString();
 
-    for (const auto &[place, name, target] : { std::tuple { Place::EmailLink, "e-mail", kEmailLink },
-                                               { Place::HomePageLink, "home page", kHomePageLink } }) {
-        QTest::addRow("%s: Return", name) << place << int(Qt::Key_Return) << none << false << target;
-        QTest::addRow("%s: keypad Enter", name) << place << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                                << false << target;
-        QTest::addRow("%s: Space", name) << place << int(Qt::Key_Space) << none << false << target;
-        QTest::addRow("%s: Escape does nothing", name) << place << int(Qt::Key_Escape) << none << false << QString();
-        QTest::addRow("%s: letter does nothing", name) << place << int(Qt::Key_A) << none << false << QString();
-        QTest::addRow("%s: Ctrl+Return does nothing", name) << place << int(Qt::Key_Return)
-                                                            << Qt::KeyboardModifiers(Qt::ControlModifier) << false << QString();
+    const std::tuple<Place, const char *, QString> links[] = { { Place::EmailLink, "e-mail", kEmailLink },
+                                                               { Place::HomePageLink, "home page", kHomePageLink } };
+    for (const auto &[place, name, target] : links) {
+        for (const Key &key : { enter, keypadEnter, space })
+            QTest::addRow("%s: %s", name, key.name) << place << key.key << key.modifiers << false << target;
+        for (const Key &key : { escape, letter, ctrlEnter })
+            QTest::addRow("%s: %s does nothing", name, key.name)
+                << place << key.key << key.modifiers << false << QString();
     }
 }
 
