@@ -1,10 +1,90 @@
 #include "ClickableLabel.h"
 
+#include "AccessibleRebuild.h"
+#include "ClickKeys.h"
+#include "LinkAccessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+void ClickableLabel::setLinkTarget(const QString &target)
+{
+    installLinkAccessibility();
+    m_linkTarget = target;
+    // Strong, not Tab only: a click moves the focus too, so no frame is left on another link.
+    setFocusPolicy(isLink() ? Qt::StrongFocus : Qt::NoFocus);
+    rebuildAccessibleInterface(this);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_keyboardFocus = false;
+    update();
+    QLabel::mousePressEvent(event);
+}
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (!isLink() || !pressesLikeAClick(event)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    // A key held down opens the link once, not once per repeat.
+    if (!event->isAutoRepeat())
+        emit clicked();
+}
+
+void ClickableLabel::focusInEvent(QFocusEvent *event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        m_keyboardFocus = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        // The window coming back (or a menu closing) returns the focus as it was.
+        break;
+    default:
+        m_keyboardFocus = false;
+        break;
+    }
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void ClickableLabel::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+// A window shown again starts without a frame, however it was left.
+void ClickableLabel::hideEvent(QHideEvent *event)
+{
+    m_keyboardFocus = false;
+    QLabel::hideEvent(event);
+}
+
+void ClickableLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus() || !m_keyboardFocus)
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }

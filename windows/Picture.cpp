@@ -22,6 +22,12 @@ void Picture::setStretch(bool stretch)
     update();
 }
 
+void Picture::setFocusFrameAllowed(bool allowed)
+{
+    m_focusFrameAllowed = allowed;
+    update();
+}
+
 void Picture::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())

@@ -21,9 +21,12 @@ public:
     void setStretch(bool stretch);
 
     // The frame is up: the control has the focus and the keyboard put it there.
-    bool showsFocusFrame() const { return hasFocus() && m_focusFrame; }
+    bool showsFocusFrame() const { return hasFocus() && m_focusFrame && m_focusFrameAllowed; }
     // Takes the focus, if needed, and puts the frame up.
     void showFocusFrame();
+    // On by default. Off for a picture that is its window's only control: the keyboard can be
+    // nowhere else, and a frame would change the window's look.
+    void setFocusFrameAllowed(bool allowed);
 
 signals:
     void clicked();
@@ -38,4 +41,5 @@ private:
     QPixmap m_picture;
     bool m_stretch = false;
     bool m_focusFrame = false;
+    bool m_focusFrameAllowed = true;
 };

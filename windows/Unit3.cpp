@@ -6,6 +6,7 @@
 #include "Picture.h"
 #include "ShellExecute.h"
 #include "MainWindowProtocol.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -16,6 +17,16 @@ namespace {
 const QSize kClientSize { 399, 259 };
 const QString kEmailAddress = QStringLiteral("kelvane@example.org");
 const QString kHomePage = QStringLiteral("www.example.org/kelvane");
+
+QString emailLink()
+{
+    return QStringLiteral("mailto:") + kEmailAddress;
+}
+
+QString homePageLink()
+{
+    return QStringLiteral("http://") + kHomePage;
+}
 
 } // namespace
 
@@ -93,16 +104,24 @@ TForm3::TForm3()
                                       font(sans, Look::DefaultFontPixels, true, true), Look::blue);
     Label9->setCursor(Qt::PointingHandCursor);
     connect(Label9, &ClickableLabel::clicked, this, &TForm3::Label9Click);
+
+    // The two links work from the keyboard and tell a screen reader where they lead and, through
+    // their captions, what they are.
+    readAsDialog(this);
+    Label1->setLinkTarget(emailLink());
+    Label9->setLinkTarget(homePageLink());
+    Label5->setBuddy(Label1);
+    Label8->setBuddy(Label9);
 }
 
 void TForm3::Label1Click()
 {
-    ShellExecuteA(QStringLiteral("mailto:") + kEmailAddress);
+    ShellExecuteA(emailLink());
 }
 
 void TForm3::Label9Click()
 {
-    ShellExecuteA(QStringLiteral("http://") + kHomePage);
+    ShellExecuteA(homePageLink());
 }
 
 void TForm3::closeEvent(QCloseEvent *event)

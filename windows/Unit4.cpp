@@ -1,11 +1,14 @@
 #include "Unit4.h"
 
 #include "Assets.h"
-#include "Picture.h"
+#include "ClickKeys.h"
 #include "MainWindowProtocol.h"
+#include "Picture.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace {
 const QSize kClientSize { 670, 478 };
@@ -25,6 +28,16 @@ Tzastavka::Tzastavka()
     Image1->setGeometry(QRect(QPoint(0, 0), kClientSize));
     Image1->setPicture(Assets::picture(Assets::titlePicture));
     connect(Image1, &Picture::clicked, this, &Tzastavka::Image1Click);
+
+    // Without a mouse or without sight: the window has a title to announce, and the picture is a
+    // button that takes the keyboard when the window comes up, the only way into the game.
+    setWindowTitle(QStringLiteral("Kelvane"));
+    readAsDialog(this);
+    Image1->setFocusPolicy(Qt::TabFocus);
+    Image1->setFocusFrameAllowed(false);
+    Image1->setAccessibleName(QStringLiteral("Title picture"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("Press Enter, Space or Escape, or click the picture, to start playing."));
 }
 
 void Tzastavka::Image1Click()
@@ -45,4 +58,23 @@ void Tzastavka::showEvent(QShowEvent *event)
     WindowPlacement::makeTransientFor(this, MainWindowProtocol::mainWindow());
     WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
+}
+
+void Tzastavka::keyPressEvent(QKeyEvent *event)
+{
+    if (putsAwayLikeAClick(event))
+        Image1Click();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// Shown, the title picture takes the keyboard at once, even where the desktop gives a new window
+// no focus of its own: without it a keyboard player could not get past it.
+void Tzastavka::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible) {
+        activateWindow();
+        Image1->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }

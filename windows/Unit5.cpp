@@ -1,10 +1,14 @@
 #include "Unit5.h"
 
+#include "ClickKeys.h"
 #include "ClickableLabel.h"
 #include "Look.h"
 #include "MainWindowProtocol.h"
+#include "TextCardAccessible.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
@@ -66,6 +70,11 @@ TForm5::TForm5()
     // The text area swallows mouse events; a click on it must still put the card away.
     Memo1->viewport()->installEventFilter(this);
     Memo1->installEventFilter(this);
+
+    // Read aloud, the card is a dialog whose caption labels one paragraph, not a text field to walk.
+    readAsDialog(this);
+    Label1->setBuddy(Memo1);
+    readAsOneText(Memo1);
 }
 
 void TForm5::FormClick()
@@ -83,6 +92,14 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm5::keyPressEvent(QKeyEvent *event)
+{
+    if (putsAwayLikeAClick(event))
+        FormClick();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TForm5::mouseReleaseEvent(QMouseEvent *event)

@@ -1,0 +1,88 @@
+#include "LinkAccessible.h"
+
+#include "ClickableLabel.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+class LinkAccessible : public QAccessibleWidget, public QAccessibleHyperlinkInterface
+{
+public:
+    explicit LinkAccessible(ClickableLabel *label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
+
+    ClickableLabel *label() const { return static_cast<ClickableLabel *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        // Not the base's fallbacks: its name would be the caption that labels the link.
+        switch (t) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? label()->text() : widget()->accessibleName();
+        // The AT-SPI bridge carries no hyperlink interface; the description tells where it leads.
+        case QAccessible::Description:
+            return widget()->accessibleDescription().isEmpty() ? label()->linkTarget()
+                                                               : widget()->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        // The same path as a click, and like it nothing while the window is disabled.
+        if (actionName == pressAction()) {
+            if (widget()->isEnabled())
+                emit label()->clicked();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::HyperlinkInterface)
+            return static_cast<QAccessibleHyperlinkInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString anchor() const override { return label()->text(); }
+    QString anchorTarget() const override { return label()->linkTarget(); }
+    // The whole label is the link.
+    int startIndex() const override { return 0; }
+    int endIndex() const override { return int(label()->text().size()); }
+    bool isValid() const override { return label()->isLink(); }
+};
+
+QAccessibleInterface *linkFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ClickableLabel") && object && static_cast<ClickableLabel *>(object)->isLink())
+        return new LinkAccessible(static_cast<ClickableLabel *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installLinkAccessibility()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(linkFactory);
+        installed = true;
+    }
+}

@@ -1,0 +1,31 @@
+#include "WindowAccessible.h"
+
+#include "AccessibleRebuild.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace {
+
+const char kReadAsDialog[] = "kelvaneReadAsDialog";
+
+QAccessibleInterface *dialogFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QWidget") && object && object->isWidgetType()
+        && object->property(kReadAsDialog).toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
+} // namespace
+
+void readAsDialog(QWidget *window)
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(dialogFactory);
+        installed = true;
+    }
+    window->setProperty(kReadAsDialog, true);
+    rebuildAccessibleInterface(window);
+}
