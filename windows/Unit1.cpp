@@ -1,12 +1,12 @@
 #include "Unit1.h"
 
 #include "Assets.h"
-#include "ErrorBox.h"
 #include "Forms.h"
 #include "Levels.h"
 #include "Look.h"
 #include "MessageBeep.h"
 #include "Picture.h"
+#include "SaveFailureQuestion.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -435,7 +435,7 @@ bool TForm1::FormClose()
             Form2->saveResults();
             return true;
         } catch (const std::exception &error) {
-            switch (askAfterFailedSave(QString::fromUtf8(error.what()))) {
+            switch (askAfterFailedSave(error)) {
             case SaveFailureChoice::Retry:
                 continue;
             case SaveFailureChoice::QuitWithoutSaving:

@@ -1,3 +1,4 @@
+#include "ResultsBytes.h"
 #include "ResultsFile.h"
 #include "TableText.h"
 #include "Windows1252.h"
@@ -16,24 +17,11 @@
 
 namespace {
 
-// The layout written out by hand, so these tests do not lean on the writer's own constants.
-constexpr int kBytesPerRecord = 201;
-constexpr int kRecordsPerFile = 40;
-constexpr int kFileSize = kBytesPerRecord * kRecordsPerFile;
-
-QByteArray record(const QByteArray &text, char padding = '\0')
-{
-    QByteArray bytes;
-    bytes.append(static_cast<char>(text.size()));
-    bytes.append(text);
-    bytes.append(kBytesPerRecord - 1 - text.size(), padding);
-    return bytes;
-}
-
-QByteArray defaultRowRecords(char padding = '\0')
-{
-    return record("Unknown", padding) + record("999", padding) + record("Beginner", padding) + record("0", padding);
-}
+using ResultsBytes::defaultRowRecords;
+using ResultsBytes::kBytesPerRecord;
+using ResultsBytes::kFileSize;
+using ResultsBytes::kRecordsPerFile;
+using ResultsBytes::record;
 
 // A table with accented and euro-sign texts, an empty row and six default rows, and its file contents.
 ResultsTable knownTable()

@@ -1,6 +1,7 @@
 #include "FormsFixture.h"
 
 #include "Forms.h"
+#include "ResultsBytes.h"
 #include "ResultsFile.h"
 #include "StringGrid.h"
 #include "Unit1.h"
@@ -30,23 +31,6 @@ QStringList row(int number)
 QStringList defaultRow(int number)
 {
     return { QString::number(number), "Unknown", "999", "Beginner", "0" };
-}
-
-// A results file written the way the game lays it out, built here byte by byte.
-QByteArray resultsBytes(const QList<QStringList> &rows)
-{
-    QByteArray bytes;
-    for (int index = 0; index < kTableRows; ++index) {
-        const QStringList entry = index < rows.size() ? rows[index] : QStringList { "Unknown", "999", "Beginner", "0" };
-        for (const QString &text : entry) {
-            QByteArray record(kRecordSize, '\0');
-            const QByteArray latin = text.toLatin1();
-            record[0] = char(latin.size());
-            record.replace(1, latin.size(), latin);
-            bytes += record;
-        }
-    }
-    return bytes;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -307,7 +291,7 @@ void TestHighScores::badNumberInTheTableStopsTheRanking()
     for (int number = 1; number <= kTableRows; ++number)
         rows << QStringList { QStringLiteral("P%1").arg(number), "50", "Master", QString::number(100 - number) };
     rows[badRow - 1][badColumn] = QStringLiteral("12x");
-    writeFile(m_fixture->resultsPath(), resultsBytes(rows));
+    writeFile(m_fixture->resultsPath(), ResultsBytes::file(rows));
 
     m_fixture->startGame();
     QList<QStringList> before;
@@ -327,7 +311,7 @@ void TestHighScores::badNumberInTheTableStopsTheRanking()
 void TestHighScores::clearResultsWaitsForTheCloseToReachTheFile()
 {
     QList<QStringList> rows { { "Kept", "7", "Master", "123" } };
-    const QByteArray stored = resultsBytes(rows);
+    const QByteArray stored = ResultsBytes::file(rows);
     writeFile(m_fixture->resultsPath(), stored);
     m_fixture->startGame();
     QCOMPARE(row(1), (QStringList { "1", "Kept", "7", "Master", "123" }));
@@ -339,7 +323,7 @@ void TestHighScores::clearResultsWaitsForTheCloseToReachTheFile()
     QCOMPARE(readFile(m_fixture->resultsPath()), stored);
 
     QVERIFY(Form1->close());
-    QCOMPARE(readFile(m_fixture->resultsPath()), resultsBytes({}));
+    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file({}));
 }
 
 void TestHighScores::closingWritesTheTableAndARestartReadsIt()
@@ -354,7 +338,7 @@ void TestHighScores::closingWritesTheTableAndARestartReadsIt()
     QVERIFY(Form1->close());
 
     QList<QStringList> expected { { QString(200, u'n'), "4", "Beginner", "1736" } };
-    QCOMPARE(readFile(m_fixture->resultsPath()), resultsBytes(expected));
+    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file(expected));
 
     m_fixture->closeWindows();
     m_fixture->startGame();
@@ -368,7 +352,7 @@ void TestHighScores::shortFileKeepsItsFirstRowsAndReportsTheError()
     for (int number = 1; number <= kTableRows; ++number)
         rows << QStringList { QStringLiteral("P%1").arg(number), "50", "Master", "10" };
     // Two full rows and one record of the third.
-    writeFile(m_fixture->resultsPath(), resultsBytes(rows).left(9 * kRecordSize));
+    writeFile(m_fixture->resultsPath(), ResultsBytes::file(rows).left(9 * kRecordSize));
 
     m_fixture->startGame();
     QCOMPARE(m_fixture->recorder.errors, QStringList { "Read beyond end of file" });
