@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HighScoreTable.h"
+#include "ResultsStore.h"
 
 #include <QWidget>
 
@@ -38,7 +39,7 @@ public:
     void StringGrid1Click();
     void clearResults();
     // Writes rows 1 to 10 to the results file in the working directory; throws on failure.
-    void saveResults() const;
+    void saveResults();
 
     ResultsTable tableRows() const;
 
@@ -56,4 +57,6 @@ private:
     void setEntry(int row, const EntryTexts &entry);
     void setDefaultRows();
     void leave();
+
+    ResultsStore m_results;
 };
