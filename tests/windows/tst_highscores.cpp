@@ -79,6 +79,7 @@ private slots:
     void closingDuringEntryKeepsEntryMode();
     void twoWinsInARowMakeTwoEntries();
     void nameEntryOffersTheLastNameAfresh();
+    void deferredEntryAfterANewGameScoresZero();
     void badNumberInTheTableStopsTheRanking_data();
     void badNumberInTheTableStopsTheRanking();
     void clearResultsWaitsForTheCloseToReachTheFile();
@@ -275,6 +276,28 @@ void TestHighScores::nameEntryOffersTheLastNameAfresh()
     QVERIFY(!Form2->Edit1->isUndoAvailable());
 }
 
+void TestHighScores::deferredEntryAfterANewGameScoresZero()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    QVERIFY(Form2->close());
+    // A new game sets the count to 0; the name entry is confirmed only then.
+    QTest::keyClick(Form1, Qt::Key_F2);
+    QCOMPARE(Form1->game().clickCount(), 0);
+    QTest::keyClick(Form1, Qt::Key_F3);
+    QVERIFY(Form2->isVisible());
+    QVERIFY(inEntryMode());
+    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
+
+    QVERIFY(m_fixture->recorder.errors.isEmpty());
+    QVERIFY(inViewingMode());
+    QCOMPARE(row(kStagingRow), (QStringList { "", "Unknown", "0", "Beginner", "0" }));
+    // Like any score of 0, it does not displace a default entry.
+    for (int number = 1; number <= kTableRows; ++number)
+        QCOMPARE(row(number), defaultRow(number));
+}
+
 void TestHighScores::badNumberInTheTableStopsTheRanking_data()
 {
     QTest::addColumn<int>("badRow");
@@ -356,6 +379,8 @@ void TestHighScores::shortFileKeepsItsFirstRowsAndReportsTheError()
 
     m_fixture->startGame();
     QCOMPARE(m_fixture->recorder.errors, QStringList { "Read beyond end of file" });
+    // The system had no complaint about a file that ends early: the detail names the file alone.
+    QCOMPARE(m_fixture->recorder.errorDetails, QStringList { m_fixture->resultsPath() });
     QCOMPARE(row(1), (QStringList { "1", "P1", "50", "Master", "10" }));
     QCOMPARE(row(2), (QStringList { "2", "P2", "50", "Master", "10" }));
     for (int number = 3; number <= kTableRows; ++number)
@@ -392,6 +417,7 @@ void TestHighScores::failedSaveOnCloseLetsThePlayerChoose()
     QCOMPARE(Form1->isVisible(), !closed);
     QCOMPARE(m_fixture->recorder.saveFailures.size(), attempts);
     QCOMPARE(m_fixture->recorder.saveFailures.first(), QStringLiteral("File access denied"));
+    QCOMPARE(m_fixture->recorder.saveFailureDetails.first(), m_fixture->resultsPath() + ": Is a directory");
     QVERIFY(QFileInfo(m_fixture->resultsPath()).isDir());
 
     if (!closed) {
