@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
+#include <QStyle>
 
 #include <filesystem>
 
@@ -13,6 +14,11 @@ namespace {
 // Beside its caption a title bar holds the window's icon and up to three buttons; this is room
 // for them with most window managers' themes.
 constexpr int kTitleBarExtras = 128;
+// A detail up to this wide stays on one line; a longer one wraps.
+constexpr int kWidestDetail = 640;
+// Between the box's icon and its texts, with room to spare.
+constexpr int kIconGap = 32;
+constexpr qreal kDetailFontScale = 0.9;
 
 int captionWidth(const QString &caption)
 {
@@ -21,15 +27,26 @@ int captionWidth(const QString &caption)
     return QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtras;
 }
 
+// The width that shows each line of the detail whole, beside the box's icon.
+int detailWidth(const QMessageBox *box, const QLabel *detail)
+{
+    const QFontMetrics metrics(detail->font());
+    int widest = 0;
+    for (const QString &line : detail->text().split(u'\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int icon = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    return qMin(icon + kIconGap + widest, kWidestDetail);
+}
+
 // QMessageBox sizes itself to its layout's minimum when shown, so a spacer in the layout is what
-// keeps it from shrinking under its caption.
-void keepCaptionInSight(QMessageBox *box)
+// keeps it from shrinking under its caption or wrapping a detail that fits on one line.
+void setMinimumWidth(QMessageBox *box, int width)
 {
     auto *grid = qobject_cast<QGridLayout *>(box->layout());
     if (!grid)
         return;
-    grid->addItem(new QSpacerItem(captionWidth(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 } // namespace
@@ -40,13 +57,19 @@ QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, cons
     // The message may quote text from a damaged file: never interpret it as markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
+    int width = captionWidth(box->windowTitle());
     if (!detail.isEmpty()) {
         box->setInformativeText(detail);
-        // A file name is no markup either.
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            // A file name is no markup either.
             label->setTextFormat(Qt::PlainText);
+            QFont smaller = label->font();
+            smaller.setPointSizeF(smaller.pointSizeF() * kDetailFontScale);
+            label->setFont(smaller);
+            width = qMax(width, detailWidth(box, label));
+        }
     }
-    keepCaptionInSight(box);
+    setMinimumWidth(box, width);
     return box;
 }
 

@@ -157,11 +157,11 @@ void TestPlatform::errorBoxIsWideEnoughForItsCaption()
 
     QCOMPARE(seen.title, QString::fromLatin1(kCaption));
     // A title bar holds the caption, in bold with many themes, and beside it an icon and up to three
-    // buttons about as wide as the bar is high.
+    // buttons about as wide as the bar is high, with gaps and borders between them.
     QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int titleBarNeeds = metrics.horizontalAdvance(seen.title) + 4 * metrics.height();
+    const int titleBarNeeds = metrics.horizontalAdvance(seen.title) + 6 * metrics.height();
     QVERIFY2(seen.width >= titleBarNeeds, qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(titleBarNeeds)));
 }
 
