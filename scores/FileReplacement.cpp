@@ -127,8 +127,8 @@ void replaceFileContents(const QString &path, const QByteArray &contents)
         fail(path, errno);
 
     // Once the temporary file exists, every failure removes it before reporting.
-    const auto abandon = [&](int systemError, bool open) {
-        if (open)
+    const auto abandon = [&](int systemError, bool stillOpen) {
+        if (stillOpen)
             ::close(fd);
         ::unlink(temporaryName.constData());
         fail(path, systemError);

@@ -23,6 +23,7 @@ void report(const char *operation, const InOutError &error)
     const QByteArray reason = error.systemError() ? QByteArray(std::strerror(error.systemError())) : QByteArray();
     std::printf("%s|%s|%s|%s\n", operation, error.what(), error.filePath().toLocal8Bit().constData(),
                 reason.constData());
+    std::fflush(stdout);
 }
 
 bool lowerFileSizeLimit(const char *bytes)
@@ -73,5 +74,6 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("saved\n");
+    std::fflush(stdout);
     return 0;
 }

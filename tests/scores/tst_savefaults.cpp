@@ -140,6 +140,12 @@ Run TestSaveFaults::runHelper(const QStringList &program, const QString &directo
 {
     QProcess process;
     process.setWorkingDirectory(directory);
+    // LeakSanitizer cannot work under ptrace and would end a sanitizer build's helper with its own error.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asanOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asanOptions + (asanOptions.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(environment);
     process.start(program.first(), program.mid(1));
     Run run;
     if (!process.waitForFinished(kHelperTimeoutMs))
