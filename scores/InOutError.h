@@ -27,6 +27,7 @@ public:
     explicit InOutError(int code, const QString &path = QString(), int systemError = 0);
 
     const char *what() const noexcept override { return m_message.c_str(); }
+    // The game's number (it hides system_error::code(), which holds the errno as an error_code).
     int code() const { return m_code; }
     // Absolute, as it stood when the error happened; empty if no file was named.
     QString filePath() const;
