@@ -64,7 +64,10 @@ QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, cons
             // A file name is no markup either.
             label->setTextFormat(Qt::PlainText);
             QFont smaller = label->font();
-            smaller.setPointSizeF(smaller.pointSizeF() * kDetailFontScale);
+            if (smaller.pointSizeF() > 0)
+                smaller.setPointSizeF(smaller.pointSizeF() * kDetailFontScale);
+            else
+                smaller.setPixelSize(qRound(smaller.pixelSize() * kDetailFontScale));
             label->setFont(smaller);
             width = qMax(width, detailWidth(box, label));
         }

@@ -154,8 +154,7 @@ void removeStrayTemporaryFiles(const QString &path)
     const QRegularExpression stray(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z]{%1}").arg(kRandomLetters)));
     const QDir directory = target.absoluteDir();
-    const QFileInfoList entries
-        = directory.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList entries = directory.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         // A leftover that cannot be removed costs only its space; the save goes on regardless.
         if (stray.match(entry.fileName()).hasMatch())
