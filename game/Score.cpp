@@ -10,6 +10,10 @@ Score score(int n, std::int32_t clicks)
     const Level *level = levelForBoardSize(n);
     if (!level)
         return {};
+    // A name entry reopened after a new game has no clicks to divide by; like any very long game,
+    // it scores nothing.
+    if (clicks <= 0)
+        return { level->tableName, 0 };
 
     // Kept in this order and in extended precision: the stored scores depend on it, ties included.
     long double quotient = 10000.0L / static_cast<long double>(clicks);

@@ -1,36 +1,108 @@
 #include "ErrorBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include <filesystem>
 
 namespace {
 
-QMessageBox *makeBox(QMessageBox::Icon icon, const QString &message)
+// Beside its caption a title bar holds the window's icon and up to three buttons; this is room
+// for them with most window managers' themes.
+constexpr int kTitleBarExtras = 128;
+// A detail up to this wide stays on one line; a longer one wraps.
+constexpr int kWidestDetail = 640;
+// Between the box's icon and its texts, with room to spare.
+constexpr int kIconGap = 32;
+constexpr qreal kDetailFontScale = 0.9;
+
+int captionWidth(const QString &caption)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true); // title bars often use a bold face, which is the wider one
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtras;
+}
+
+// The width that shows each line of the detail whole, beside the box's icon.
+int detailWidth(const QMessageBox *box, const QLabel *detail)
+{
+    const QFontMetrics metrics(detail->font());
+    int widest = 0;
+    for (const QString &line : detail->text().split(u'\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int icon = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    return qMin(icon + kIconGap + widest, kWidestDetail);
+}
+
+// QMessageBox sizes itself to its layout's minimum when shown, so a spacer in the layout is what
+// keeps it from shrinking under its caption or wrapping a detail that fits on one line.
+void setMinimumWidth(QMessageBox *box, int width)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
+
+QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, const QString &detail)
 {
     auto *box = new QMessageBox(icon, QApplication::applicationName(), message);
     // The message may quote text from a damaged file: never interpret it as markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
+    int width = captionWidth(box->windowTitle());
+    if (!detail.isEmpty()) {
+        box->setInformativeText(detail);
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            // A file name is no markup either.
+            label->setTextFormat(Qt::PlainText);
+            QFont smaller = label->font();
+            if (smaller.pointSizeF() > 0)
+                smaller.setPointSizeF(smaller.pointSizeF() * kDetailFontScale);
+            else
+                smaller.setPixelSize(qRound(smaller.pixelSize() * kDetailFontScale));
+            label->setFont(smaller);
+            width = qMax(width, detailWidth(box, label));
+        }
+    }
+    setMinimumWidth(box, width);
     return box;
 }
 
-} // namespace
+QString errorDetail(const std::exception &error)
+{
+    const auto *fileError = dynamic_cast<const std::filesystem::filesystem_error *>(&error);
+    if (!fileError)
+        return {};
+    const QString path = QFile::decodeName(fileError->path1().c_str());
+    // errno 0: the system had no complaint; the file alone is the detail (say, one that ends early).
+    const QString reason = fileError->code() ? QString::fromStdString(fileError->code().message()) : QString();
+    if (path.isEmpty())
+        return reason;
+    return reason.isEmpty() ? path : path + QStringLiteral(": ") + reason;
+}
 
-void showErrorMessage(const QString &message)
+void showErrorMessage(const QString &message, const QString &detail)
 {
     if (PlatformObserver *observer = platformObserver()) {
-        observer->errorShown(message);
+        observer->errorShown(message, detail);
         return;
     }
-    QScopedPointer<QMessageBox> box(makeBox(QMessageBox::Critical, message));
+    QScopedPointer<QMessageBox> box(makeMessageBox(QMessageBox::Critical, message, detail));
     box->setStandardButtons(QMessageBox::Ok);
     box->exec();
 }
 
 void showException(const std::exception &error)
 {
-    showErrorMessage(QString::fromUtf8(error.what()));
+    showErrorMessage(QString::fromUtf8(error.what()), errorDetail(error));
 }
 
 void runGuarded(const std::function<void()> &handler)
@@ -40,26 +112,4 @@ void runGuarded(const std::function<void()> &handler)
     } catch (const std::exception &error) {
         showException(error);
     }
-}
-
-SaveFailureChoice askAfterFailedSave(const QString &message)
-{
-    if (PlatformObserver *observer = platformObserver())
-        return observer->saveFailed(message);
-
-    QScopedPointer<QMessageBox> box(makeBox(QMessageBox::Warning, message));
-    box->setInformativeText(QApplication::translate("ErrorBox", "The high scores could not be saved."));
-    QPushButton *retry = box->addButton(QMessageBox::Retry);
-    QPushButton *quit = box->addButton(QApplication::translate("ErrorBox", "Quit without saving"),
-                                       QMessageBox::DestructiveRole);
-    QPushButton *stay = box->addButton(QApplication::translate("ErrorBox", "Keep playing"),
-                                       QMessageBox::RejectRole);
-    box->setDefaultButton(retry);
-    box->setEscapeButton(stay);
-    box->exec();
-    if (box->clickedButton() == quit)
-        return SaveFailureChoice::QuitWithoutSaving;
-    if (box->clickedButton() == retry)
-        return SaveFailureChoice::Retry;
-    return SaveFailureChoice::StayOpen;
 }

@@ -6,16 +6,22 @@ enum class SaveFailureChoice { Retry, QuitWithoutSaving, StayOpen };
 
 // While an observer is installed, the platform calls report to it instead of reaching the desktop:
 // tests see the beep, the links and the error messages without sounds, browsers or modal boxes.
+// A detail is the box's second line: the file and the system's reason, or empty.
 class PlatformObserver
 {
 public:
     virtual ~PlatformObserver() = default;
     virtual void beeped() {}
     virtual void linkOpened(const QString &link) { Q_UNUSED(link) }
-    virtual void errorShown(const QString &message) { Q_UNUSED(message) }
-    virtual SaveFailureChoice saveFailed(const QString &message)
+    virtual void errorShown(const QString &message, const QString &detail)
     {
         Q_UNUSED(message)
+        Q_UNUSED(detail)
+    }
+    virtual SaveFailureChoice saveFailed(const QString &message, const QString &detail)
+    {
+        Q_UNUSED(message)
+        Q_UNUSED(detail)
         return SaveFailureChoice::QuitWithoutSaving;
     }
 };

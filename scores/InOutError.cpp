@@ -1,11 +1,34 @@
 #include "InOutError.h"
 
-#include <cerrno>
+#include <QFile>
+#include <QFileInfo>
 
-InOutError::InOutError(int code)
-    : std::runtime_error(inOutErrorMessage(code).toStdString())
-    , m_code(code)
+#include <cerrno>
+#include <system_error>
+
+namespace {
+
+std::filesystem::path absolutePath(const QString &path)
 {
+    if (path.isEmpty())
+        return {};
+    return std::filesystem::path(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+}
+
+} // namespace
+
+InOutError::InOutError(int code, const QString &path, int systemError)
+    : std::filesystem::filesystem_error(inOutErrorMessage(code).toStdString(), absolutePath(path),
+                                        std::error_code(systemError, std::generic_category()))
+    , m_message(inOutErrorMessage(code).toStdString())
+    , m_code(code)
+    , m_systemError(systemError)
+{
+}
+
+QString InOutError::filePath() const
+{
+    return QFile::decodeName(path1().c_str());
 }
 
 QString inOutErrorMessage(int code)
@@ -60,4 +83,9 @@ int inOutErrorCode(QFileDevice::FileError error, int systemError)
         // errno's own number would clash with the codes above (EIO is 5), so it is not passed on.
         return InOutCode::kGeneralFailure;
     }
+}
+
+int inOutErrorCode(int systemError)
+{
+    return inOutErrorCode(QFileDevice::NoError, systemError);
 }

@@ -1,10 +1,10 @@
 #include "ResultsFile.h"
 
+#include "FileReplacement.h"
 #include "Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,22 +31,6 @@ QString decodeRecord(const QByteArray &record)
     return fromWindows1252(record.mid(kTextStart, length));
 }
 
-// QSaveFile refuses some targets itself before any system call, leaving errno meaningless.
-int saveSystemError(const QString &path, int capturedErrno)
-{
-    const QFileInfo target(path);
-    if (target.isDir())
-        return EISDIR;
-    if (target.exists() && !target.isWritable())
-        return EACCES;
-    return capturedErrno;
-}
-
-[[noreturn]] void throwSaveError(const QString &path, const QFileDevice &file, int capturedErrno)
-{
-    throw InOutError(inOutErrorCode(file.error(), saveSystemError(path, capturedErrno)));
-}
-
 } // namespace
 
 void loadResults(const QString &path, ResultsTable &table)
@@ -56,8 +40,10 @@ void loadResults(const QString &path, ResultsTable &table)
 
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw InOutError(inOutErrorCode(file.error(), errno));
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int systemError = errno;
+        throw InOutError(inOutErrorCode(file.error(), systemError), path, systemError);
+    }
 
     for (EntryTexts &row : table) {
         // A row only changes once all four of its records have been read.
@@ -68,8 +54,8 @@ void loadResults(const QString &path, ResultsTable &table)
             const int systemError = errno;
             if (record.size() < kRecordSize) {
                 if (file.error() != QFileDevice::NoError)
-                    throw InOutError(inOutErrorCode(file.error(), systemError));
-                throw InOutError(InOutCode::kReadBeyondEndOfFile);
+                    throw InOutError(inOutErrorCode(file.error(), systemError), path, systemError);
+                throw InOutError(InOutCode::kReadBeyondEndOfFile, path);
             }
             text = decodeRecord(record);
         }
@@ -86,24 +72,6 @@ void saveResults(const QString &path, const ResultsTable &table)
             contents.append(encodeRecord(text));
     }
 
-    // QSaveFile writes beside the target and renames only on commit, so a failure keeps the old file.
-    QSaveFile file(path);
-    errno = 0;
-    // Unbuffered, so a write failure shows at write() with its errno still fresh.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throwSaveError(path, file, errno);
-
-    errno = 0;
-    const qint64 written = file.write(contents);
-    const int writeErrno = errno;
-    if (written != contents.size()) {
-        // A short write without an error is the disk filling up.
-        if (written >= 0 && file.error() == QFileDevice::NoError)
-            throw InOutError(InOutCode::kDiskFull);
-        throwSaveError(path, file, writeErrno);
-    }
-
-    errno = 0;
-    if (!file.commit())
-        throwSaveError(path, file, errno);
+    removeStrayTemporaryFiles(path);
+    replaceFileContents(path, contents);
 }

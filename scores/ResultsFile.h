@@ -17,6 +17,7 @@ constexpr int kRecordCount = kTableRows * kEntryColumns;
 // Throws InOutError; a file that ends early leaves the rows it did not fully hold untouched.
 void loadResults(const QString &path, ResultsTable &table);
 
-// Writes the whole table, replacing any previous file only once everything is written.
+// Writes the whole table, replacing any previous file only once everything is written and synced,
+// after removing temporary files an interrupted save left beside it.
 // Texts are cut to their first 200 characters. Throws InOutError and then leaves any old file as it was.
 void saveResults(const QString &path, const ResultsTable &table);

@@ -8,7 +8,7 @@
 #include "MainWindowProtocol.h"
 #include "MessageBeep.h"
 #include "Picture.h"
-#include "ErrorBox.h"
+#include "SaveFailureQuestion.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -400,7 +400,7 @@ bool TForm1::FormClose()
             Form2->saveResults();
             return true;
         } catch (const std::exception &error) {
-            switch (askAfterFailedSave(QString::fromUtf8(error.what()))) {
+            switch (askAfterFailedSave(error)) {
             case SaveFailureChoice::Retry:
                 continue;
             case SaveFailureChoice::QuitWithoutSaving:

@@ -32,6 +32,7 @@ enum : int { GridFontPixels = 13, LabelFontPixels = 19 };
 
 TForm2::TForm2(const Game &game)
     : m_game(game)
+    , m_results(QString::fromLatin1(kResultsFileName))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("W I N N E R ! ! !"));
@@ -88,7 +89,7 @@ void TForm2::FormCreate()
     setDefaultRows();
 
     ResultsTable rows = tableRows();
-    runGuarded([&rows] { loadResults(QString::fromLatin1(kResultsFileName), rows); });
+    runGuarded([this, &rows] { m_results.load(rows); });
     // Rows read before a failure keep the file's values, the rest their defaults.
     setTableRows(rows);
 }
@@ -192,9 +193,9 @@ void TForm2::clearResults()
     setDefaultRows();
 }
 
-void TForm2::saveResults() const
+void TForm2::saveResults()
 {
-    ::saveResults(QString::fromLatin1(kResultsFileName), tableRows());
+    m_results.save(tableRows());
 }
 
 void TForm2::FormClose()

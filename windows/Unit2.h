@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HighScoreTable.h"
+#include "ResultsStore.h"
 
 #include <QWidget>
 
@@ -40,7 +41,7 @@ public:
     void StringGrid1Click();
     void clearResults();
     // Writes rows 1 to 10 to the results file in the working directory; throws on failure.
-    void saveResults() const;
+    void saveResults();
 
     ResultsTable tableRows() const;
 
@@ -60,4 +61,5 @@ private:
     void leave();
 
     const Game &m_game;
+    ResultsStore m_results;
 };

@@ -33,6 +33,8 @@ void TestScore::workedValues_data()
     QTest::newRow("long game scores 0") << 3 << 20000 << "Beginner" << qint64(0);
     QTest::newRow("just above one half") << 3 << 13888 << "Beginner" << qint64(1);
     QTest::newRow("largest count") << 7 << 2147483647 << "Grandmaster" << qint64(0);
+    QTest::newRow("no clicks on Beginner") << 3 << 0 << "Beginner" << qint64(0);
+    QTest::newRow("no clicks on Grand Master") << 7 << 0 << "Grandmaster" << qint64(0);
 }
 
 void TestScore::workedValues()

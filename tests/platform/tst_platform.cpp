@@ -1,58 +1,24 @@
 #include "Application.h"
 #include "ErrorBox.h"
 #include "MessageBeep.h"
+#include "ModalBoxAnswer.h"
+#include "PlatformRecorder.h"
 #include "ShellExecute.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
-class Recorder : public PlatformObserver
-{
-public:
-    void beeped() override { ++beeps; }
-    void linkOpened(const QString &link) override { links << link; }
-    void errorShown(const QString &message) override { errors << message; }
-    int beeps = 0;
-    QStringList links;
-    QStringList errors;
-};
-
-// Answers the next modal box once it is up, and reports what it showed.
-struct ModalBoxAnswer
-{
-    QString title;
-    QString text;
-    Qt::TextFormat format = Qt::AutoText;
-    QStringList buttons;
-};
-
-void answerNextBox(ModalBoxAnswer *seen, const QString &buttonText)
-{
-    QTimer::singleShot(0, [seen, buttonText] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->format = box->textFormat();
-        QAbstractButton *answer = nullptr;
-        for (QAbstractButton *button : box->buttons()) {
-            seen->buttons << button->text().remove(u'&');
-            if (seen->buttons.last() == buttonText)
-                answer = button;
-        }
-        // Never leave the box up: a test waiting on it would hang.
-        if (answer)
-            answer->click();
-        else
-            box->done(QMessageBox::Cancel);
-    });
-}
+constexpr char kCaption[] = "Kelvane";
+constexpr rlim_t kSmallFileLimit = 4096;
 
 } // namespace
 
@@ -67,17 +33,20 @@ private slots:
     void guardedHandlerShowsTheExceptionAndCarriesOn();
     void exceptionEscapingAnEventIsShown();
     void errorBoxShowsMarkupAsTyped();
-    void failedSaveBoxOffersThreeWays_data();
-    void failedSaveBoxOffersThreeWays();
+    void fileErrorNamesTheFileAndTheReason_data();
+    void fileErrorNamesTheFileAndTheReason();
+    void errorBoxIsWideEnoughForItsCaption_data();
+    void errorBoxIsWideEnoughForItsCaption();
+    void writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram();
 
 private:
-    Recorder m_recorder;
+    PlatformRecorder m_recorder;
 };
 
 void TestPlatform::init()
 {
-    m_recorder = Recorder();
-    QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
+    m_recorder.clear();
+    QCoreApplication::setApplicationName(QString::fromLatin1(kCaption));
     setPlatformObserver(&m_recorder);
 }
 
@@ -131,26 +100,95 @@ void TestPlatform::errorBoxShowsMarkupAsTyped()
     QCOMPARE(seen.format, Qt::PlainText);
 }
 
-void TestPlatform::failedSaveBoxOffersThreeWays_data()
+void TestPlatform::fileErrorNamesTheFileAndTheReason_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<SaveFailureChoice>("choice");
-    QTest::newRow("retry") << "Retry" << SaveFailureChoice::Retry;
-    QTest::newRow("quit") << "Quit without saving" << SaveFailureChoice::QuitWithoutSaving;
-    QTest::newRow("stay") << "Keep playing" << SaveFailureChoice::StayOpen;
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("I/O error") << "/home/ann/KelvaneResults.txt" << EIO
+                               << "/home/ann/KelvaneResults.txt: Input/output error";
+    QTest::newRow("no space") << "/mnt/stick/KelvaneResults.txt" << ENOSPC
+                              << "/mnt/stick/KelvaneResults.txt: No space left on device";
+    QTest::newRow("file that ends early") << "/home/ann/KelvaneResults.txt" << 0 << "/home/ann/KelvaneResults.txt";
+    QTest::newRow("markup in the name") << "/tmp/<b>x</b>" << EACCES << "/tmp/<b>x</b>: Permission denied";
 }
 
-void TestPlatform::failedSaveBoxOffersThreeWays()
+void TestPlatform::fileErrorNamesTheFileAndTheReason()
 {
-    QFETCH(QString, button);
-    QFETCH(SaveFailureChoice, choice);
+    QFETCH(QString, path);
+    QFETCH(int, systemError);
+    QFETCH(QString, detail);
+    const std::filesystem::filesystem_error error("I/O error 31", QFile::encodeName(path).toStdString(),
+                                                  std::error_code(systemError, std::generic_category()));
+
+    showException(error);
+    QCOMPARE(m_recorder.errors, QStringList { QString::fromUtf8(error.what()) });
+    QCOMPARE(m_recorder.errorDetails, QStringList { detail });
+
+    // The real box: the message stays the main text, the detail is the smaller second line, as typed.
     setPlatformObserver(nullptr);
     ModalBoxAnswer seen;
-    answerNextBox(&seen, button);
-    QCOMPARE(askAfterFailedSave(QStringLiteral("File access denied")), choice);
-    QCOMPARE(seen.text, QStringLiteral("File access denied"));
-    QCOMPARE(seen.buttons.size(), 3);
-    QVERIFY(seen.buttons.contains(button));
+    answerNextBox(&seen, QStringLiteral("OK"));
+    showException(error);
+    QCOMPARE(seen.text, QString::fromUtf8(error.what()));
+    QCOMPARE(seen.informativeText, detail);
+    QCOMPARE(seen.informativeFormat, Qt::PlainText);
+}
+
+void TestPlatform::errorBoxIsWideEnoughForItsCaption_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("short message") << "I/O error 31" << "";
+    QTest::newRow("short message and detail") << "Disk full" << "/a: b";
+    QTest::newRow("one letter") << "x" << "";
+}
+
+void TestPlatform::errorBoxIsWideEnoughForItsCaption()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    setPlatformObserver(nullptr);
+    ModalBoxAnswer seen;
+    answerNextBox(&seen, QStringLiteral("OK"));
+    showErrorMessage(message, detail);
+
+    QCOMPARE(seen.title, QString::fromLatin1(kCaption));
+    // A title bar holds the caption, in bold with many themes, and beside it an icon and up to three
+    // buttons about as wide as the bar is high, with gaps and borders between them.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int titleBarNeeds = metrics.horizontalAdvance(seen.title) + 6 * metrics.height();
+    QVERIFY2(seen.width >= titleBarNeeds, qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(titleBarNeeds)));
+}
+
+void TestPlatform::writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram()
+{
+    // Started under "ulimit -f", the game must come back from a save that runs into the limit with an
+    // error it can show, not be ended by SIGXFSZ with the session's table lost.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("big")));
+    rlimit original {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit small = original;
+    small.rlim_cur = kSmallFileLimit;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const QByteArray bytes(2 * kSmallFileLimit, 'x');
+    const ssize_t first = ::write(fd, bytes.constData(), bytes.size());
+    const ssize_t second = ::write(fd, bytes.constData() + first, bytes.size() - first);
+    const int secondErrno = errno;
+    ::close(fd);
+    setrlimit(RLIMIT_FSIZE, &original);
+
+    QCOMPARE(first, ssize_t(kSmallFileLimit));
+    QCOMPARE(second, ssize_t(-1));
+    QCOMPARE(secondErrno, EFBIG);
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 #include "InOutError.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <cerrno>
@@ -13,6 +14,7 @@ private slots:
     void messages();
     void codeFromFailure_data();
     void codeFromFailure();
+    void carriesTheAbsolutePathAndTheSystemError();
 };
 
 void TestInOutError::messages_data()
@@ -73,6 +75,22 @@ void TestInOutError::codeFromFailure()
     QFETCH(int, systemError);
     QFETCH(int, code);
     QCOMPARE(inOutErrorCode(error, systemError), code);
+}
+
+void TestInOutError::carriesTheAbsolutePathAndTheSystemError()
+{
+    // Taken absolute when thrown: the working directory is what makes the relative name mean a file.
+    const InOutError error(InOutCode::kGeneralFailure, QStringLiteral("KelvaneResults.txt"), EIO);
+    QCOMPARE(QByteArray(error.what()), QByteArray("I/O error 31"));
+    QCOMPARE(error.filePath(), QDir::current().absoluteFilePath(QStringLiteral("KelvaneResults.txt")));
+    QCOMPARE(error.systemError(), EIO);
+    // What a reader of the standard error type sees.
+    QCOMPARE(static_cast<const std::system_error &>(error).code(), std::error_code(EIO, std::generic_category()));
+
+    const InOutError unnamed(InOutCode::kDiskFull);
+    QCOMPARE(QByteArray(unnamed.what()), QByteArray("Disk full"));
+    QVERIFY(unnamed.filePath().isEmpty());
+    QVERIFY(!static_cast<const std::system_error &>(unnamed).code());
 }
 
 QTEST_APPLESS_MAIN(TestInOutError)

@@ -1,4 +1,6 @@
+#include "ResultsBytes.h"
 #include "ResultsFile.h"
+#include "ResultsStore.h"
 #include "TableText.h"
 #include "Windows1252.h"
 
@@ -16,24 +18,11 @@
 
 namespace {
 
-// The layout written out by hand, so these tests do not lean on the writer's own constants.
-constexpr int kBytesPerRecord = 201;
-constexpr int kRecordsPerFile = 40;
-constexpr int kFileSize = kBytesPerRecord * kRecordsPerFile;
-
-QByteArray record(const QByteArray &text, char padding = '\0')
-{
-    QByteArray bytes;
-    bytes.append(static_cast<char>(text.size()));
-    bytes.append(text);
-    bytes.append(kBytesPerRecord - 1 - text.size(), padding);
-    return bytes;
-}
-
-QByteArray defaultRowRecords(char padding = '\0')
-{
-    return record("Unknown", padding) + record("999", padding) + record("Beginner", padding) + record("0", padding);
-}
+using ResultsBytes::defaultRowRecords;
+using ResultsBytes::kBytesPerRecord;
+using ResultsBytes::kFileSize;
+using ResultsBytes::kRecordsPerFile;
+using ResultsBytes::record;
 
 // A table with accented and euro-sign texts, an empty row and six default rows, and its file contents.
 ResultsTable knownTable()
@@ -140,6 +129,9 @@ private slots:
     void failedSaveThrows_data();
     void failedSaveThrows();
     void failedWriteKeepsOldFile();
+    void saveRemovesOnlyItsOwnStrayTemporaryFiles_data();
+    void saveRemovesOnlyItsOwnStrayTemporaryFiles();
+    void shortFileIsRepairedWithoutBackup();
 };
 
 void TestResultsFile::savesExactBytes()
@@ -461,6 +453,66 @@ void TestResultsFile::failedWriteKeepsOldFile()
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+void TestResultsFile::saveRemovesOnlyItsOwnStrayTemporaryFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("six letters") << "KelvaneResults.txt.AbCdEf" << true;
+    QTest::newRow("six capitals") << "KelvaneResults.txt.QWERTY" << true;
+    QTest::newRow("six small letters") << "KelvaneResults.txt.qwerty" << true;
+    QTest::newRow("five letters") << "KelvaneResults.txt.AbCdE" << false;
+    QTest::newRow("seven letters") << "KelvaneResults.txt.AbCdEfG" << false;
+    QTest::newRow("a digit") << "KelvaneResults.txt.AbC1Ef" << false;
+    QTest::newRow("an underscore") << "KelvaneResults.txt.AbC_Ef" << false;
+    QTest::newRow("the backup") << "KelvaneResults.txt.bak" << false;
+    QTest::newRow("no dot") << "KelvaneResults.txtAbCdEf" << false;
+    QTest::newRow("another file's") << "Other.txt.AbCdEf" << false;
+    QTest::newRow("a longer name's") << "MyKelvaneResults.txt.AbCdEf" << false;
+    QTest::newRow("other case") << "kelvaneresults.txt.AbCdEf" << false;
+}
+
+void TestResultsFile::saveRemovesOnlyItsOwnStrayTemporaryFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsFileName);
+    writeFile(dir.filePath(name), "left behind");
+    // A directory of that shape is no file of ours, whatever its name.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("KelvaneResults.txt.Folder")));
+
+    saveResults(path, knownTable());
+    QCOMPARE(QFile::exists(dir.filePath(name)), !removed);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("KelvaneResults.txt.Folder"))).isDir());
+    QCOMPARE(readFile(path), knownTableBytes());
+    QStringList expected { QStringLiteral("KelvaneResults.txt"), QStringLiteral("KelvaneResults.txt.Folder") };
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             expected);
+}
+
+void TestResultsFile::shortFileIsRepairedWithoutBackup()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsFileName);
+    writeFile(path, numberedRecords(9));
+
+    ResultsStore store(path);
+    ResultsTable table = heldTable();
+    QVERIFY_THROWS_EXCEPTION(InOutError, store.load(table));
+    store.save(knownTable());
+
+    QCOMPARE(readFile(path), knownTableBytes());
+    QVERIFY(!QFile::exists(store.backupPath()));
+    QCOMPARE(store.backupPath(), path + QStringLiteral(".bak"));
 }
 
 QTEST_GUILESS_MAIN(TestResultsFile)

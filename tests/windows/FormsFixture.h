@@ -1,41 +1,11 @@
 #pragma once
 
-#include "PlatformObserver.h"
+#include "PlatformRecorder.h"
 
 #include <QDir>
-#include <QStringList>
 #include <QTemporaryDir>
 
 class Picture;
-
-// Records what the game asks of the desktop instead of letting it reach the desktop.
-class PlatformRecorder : public PlatformObserver
-{
-public:
-    void beeped() override { ++beeps; }
-    void linkOpened(const QString &link) override { links << link; }
-    void errorShown(const QString &message) override { errors << message; }
-    SaveFailureChoice saveFailed(const QString &message) override
-    {
-        saveFailures << message;
-        return saveFailureChoices.isEmpty() ? SaveFailureChoice::QuitWithoutSaving : saveFailureChoices.takeFirst();
-    }
-
-    void clear()
-    {
-        beeps = 0;
-        links.clear();
-        errors.clear();
-        saveFailures.clear();
-        saveFailureChoices.clear();
-    }
-
-    int beeps = 0;
-    QStringList links;
-    QStringList errors;
-    QStringList saveFailures;
-    QList<SaveFailureChoice> saveFailureChoices;
-};
 
 // Runs every test in a working directory of its own, with the platform calls recorded.
 class FormsFixture

@@ -1,6 +1,7 @@
 #include "FormsFixture.h"
 
 #include "Forms.h"
+#include "ResultsBytes.h"
 #include "ResultsFile.h"
 #include "StringGrid.h"
 #include "Unit1.h"
@@ -30,23 +31,6 @@ QStringList row(int number)
 QStringList defaultRow(int number)
 {
     return { QString::number(number), "Unknown", "999", "Beginner", "0" };
-}
-
-// A results file written the way the game lays it out, built here byte by byte.
-QByteArray resultsBytes(const QList<QStringList> &rows)
-{
-    QByteArray bytes;
-    for (int index = 0; index < kTableRows; ++index) {
-        const QStringList entry = index < rows.size() ? rows[index] : QStringList { "Unknown", "999", "Beginner", "0" };
-        for (const QString &text : entry) {
-            QByteArray record(kRecordSize, '\0');
-            const QByteArray latin = text.toLatin1();
-            record[0] = char(latin.size());
-            record.replace(1, latin.size(), latin);
-            bytes += record;
-        }
-    }
-    return bytes;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -95,6 +79,7 @@ private slots:
     void closingDuringEntryKeepsEntryMode();
     void twoWinsInARowMakeTwoEntries();
     void nameEntryOffersTheLastNameAfresh();
+    void deferredEntryAfterANewGameScoresZero();
     void badNumberInTheTableStopsTheRanking_data();
     void badNumberInTheTableStopsTheRanking();
     void clearResultsWaitsForTheCloseToReachTheFile();
@@ -291,6 +276,28 @@ void TestHighScores::nameEntryOffersTheLastNameAfresh()
     QVERIFY(!Form2->Edit1->isUndoAvailable());
 }
 
+void TestHighScores::deferredEntryAfterANewGameScoresZero()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    QVERIFY(Form2->close());
+    // A new game sets the count to 0; the name entry is confirmed only then.
+    QTest::keyClick(Form1, Qt::Key_F2);
+    QCOMPARE(Form1->game().clickCount(), 0);
+    QTest::keyClick(Form1, Qt::Key_F3);
+    QVERIFY(Form2->isVisible());
+    QVERIFY(inEntryMode());
+    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
+
+    QVERIFY(m_fixture->recorder.errors.isEmpty());
+    QVERIFY(inViewingMode());
+    QCOMPARE(row(kStagingRow), (QStringList { "", "Unknown", "0", "Beginner", "0" }));
+    // Like any score of 0, it does not displace a default entry.
+    for (int number = 1; number <= kTableRows; ++number)
+        QCOMPARE(row(number), defaultRow(number));
+}
+
 void TestHighScores::badNumberInTheTableStopsTheRanking_data()
 {
     QTest::addColumn<int>("badRow");
@@ -307,7 +314,7 @@ void TestHighScores::badNumberInTheTableStopsTheRanking()
     for (int number = 1; number <= kTableRows; ++number)
         rows << QStringList { QStringLiteral("P%1").arg(number), "50", "Master", QString::number(100 - number) };
     rows[badRow - 1][badColumn] = QStringLiteral("12x");
-    writeFile(m_fixture->resultsPath(), resultsBytes(rows));
+    writeFile(m_fixture->resultsPath(), ResultsBytes::file(rows));
 
     m_fixture->startGame();
     QList<QStringList> before;
@@ -327,7 +334,7 @@ void TestHighScores::badNumberInTheTableStopsTheRanking()
 void TestHighScores::clearResultsWaitsForTheCloseToReachTheFile()
 {
     QList<QStringList> rows { { "Kept", "7", "Master", "123" } };
-    const QByteArray stored = resultsBytes(rows);
+    const QByteArray stored = ResultsBytes::file(rows);
     writeFile(m_fixture->resultsPath(), stored);
     m_fixture->startGame();
     QCOMPARE(row(1), (QStringList { "1", "Kept", "7", "Master", "123" }));
@@ -339,7 +346,7 @@ void TestHighScores::clearResultsWaitsForTheCloseToReachTheFile()
     QCOMPARE(readFile(m_fixture->resultsPath()), stored);
 
     QVERIFY(Form1->close());
-    QCOMPARE(readFile(m_fixture->resultsPath()), resultsBytes({}));
+    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file({}));
 }
 
 void TestHighScores::closingWritesTheTableAndARestartReadsIt()
@@ -354,7 +361,7 @@ void TestHighScores::closingWritesTheTableAndARestartReadsIt()
     QVERIFY(Form1->close());
 
     QList<QStringList> expected { { QString(200, u'n'), "4", "Beginner", "1736" } };
-    QCOMPARE(readFile(m_fixture->resultsPath()), resultsBytes(expected));
+    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file(expected));
 
     m_fixture->closeWindows();
     m_fixture->startGame();
@@ -368,10 +375,12 @@ void TestHighScores::shortFileKeepsItsFirstRowsAndReportsTheError()
     for (int number = 1; number <= kTableRows; ++number)
         rows << QStringList { QStringLiteral("P%1").arg(number), "50", "Master", "10" };
     // Two full rows and one record of the third.
-    writeFile(m_fixture->resultsPath(), resultsBytes(rows).left(9 * kRecordSize));
+    writeFile(m_fixture->resultsPath(), ResultsBytes::file(rows).left(9 * kRecordSize));
 
     m_fixture->startGame();
     QCOMPARE(m_fixture->recorder.errors, QStringList { "Read beyond end of file" });
+    // The system had no complaint about a file that ends early: the detail names the file alone.
+    QCOMPARE(m_fixture->recorder.errorDetails, QStringList { m_fixture->resultsPath() });
     QCOMPARE(row(1), (QStringList { "1", "P1", "50", "Master", "10" }));
     QCOMPARE(row(2), (QStringList { "2", "P2", "50", "Master", "10" }));
     for (int number = 3; number <= kTableRows; ++number)
@@ -408,6 +417,7 @@ void TestHighScores::failedSaveOnCloseLetsThePlayerChoose()
     QCOMPARE(Form1->isVisible(), !closed);
     QCOMPARE(m_fixture->recorder.saveFailures.size(), attempts);
     QCOMPARE(m_fixture->recorder.saveFailures.first(), QStringLiteral("File access denied"));
+    QCOMPARE(m_fixture->recorder.saveFailureDetails.first(), m_fixture->resultsPath() + ": Is a directory");
     QVERIFY(QFileInfo(m_fixture->resultsPath()).isDir());
 
     if (!closed) {

@@ -1,0 +1,290 @@
+#include "ResultsBytes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Faults injected with strace into the system calls of a real save (tests/scores/SaveTable.cpp):
+// each must come back as the error the system gave, and leave the old file as it was.
+namespace {
+
+constexpr char kResultsName[] = "KelvaneResults.txt";
+constexpr int kSmallFileLimit = 4096; // about half a table: the first write stops short
+constexpr int kHelperTimeoutMs = 30000;
+
+// The table the helper saves, and an older one to be kept.
+QByteArray savedBytes()
+{
+    return ResultsBytes::file({ { "Fault", "7", "Master", "123" } });
+}
+
+QByteArray oldBytes()
+{
+    return ResultsBytes::file({ { "Old", "5", "Expert", "999" }, { "Older", "6", "Expert", "998" } });
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(it.fileName(), readFile(path));
+    }
+    return entries;
+}
+
+// Which call of a system call to tamper with.
+enum class Target {
+    TemporaryFile, // the call on the temporary file (its descriptor, or its name)
+    Directory,     // the call on the directory's descriptor
+    ResultsFile,   // the call on the results file's descriptor, or its name
+};
+
+// Finds, in a log of "strace -o" of one process, the invocation number of the first call of
+// syscall aimed at target, counting every call of that syscall as strace's when= does.
+int invocationNumber(const QByteArray &log, const QString &syscall, Target target, const QString &directory)
+{
+    const QString results = QDir(directory).filePath(kResultsName);
+    const QRegularExpression temporary(QRegularExpression::escape(results) + QStringLiteral("\\.[A-Za-z]{6}\""));
+    const QRegularExpression line(QStringLiteral("^(\\w+)\\((.*)\\)\\s+=\\s+(-?\\d+)"));
+    QMap<int, QString> pathOf; // open descriptors
+    int count = 0;
+    for (const QByteArray &raw : log.split('\n')) {
+        const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(raw));
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(1);
+        const QString args = match.captured(2);
+        const int result = match.captured(3).toInt();
+        const int fd = args.section(u',', 0, 0).toInt();
+        QString aimedAt = pathOf.value(fd);
+        const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("\"([^\"]*)\"")).match(args);
+        if (name == QLatin1String("openat") || name == QLatin1String("rename") || name == QLatin1String("link"))
+            aimedAt = quoted.captured(1);
+
+        if (name == syscall) {
+            ++count;
+            const bool hit = (target == Target::TemporaryFile && temporary.match(aimedAt + u'"').hasMatch())
+                || (target == Target::Directory && aimedAt == directory)
+                || (target == Target::ResultsFile && aimedAt == results);
+            if (hit)
+                return count;
+        }
+        if (name == QLatin1String("openat") && result >= 0)
+            pathOf.insert(result, aimedAt);
+        if (name == QLatin1String("close"))
+            pathOf.remove(fd);
+    }
+    return 0;
+}
+
+struct Run
+{
+    QStringList output;
+    int exitCode = -1;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+
+class TestSaveFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void faultKeepsTheOldFile_data();
+    void faultKeepsTheOldFile();
+    void failedDirectorySyncIsReported();
+    void unreadableFileIsKeptBesideTheNewOne_data();
+    void unreadableFileIsKeptBesideTheNewOne();
+
+private:
+    // Runs the helper under strace, the syscall's call on target failing as injection says;
+    // offset picks a later call (1: the one after it).
+    Run runWithFault(const QString &directory, const QStringList &helperArgs, const QString &syscall, Target target,
+                     const QString &injection, int offset = 0);
+    Run runHelper(const QStringList &program, const QString &directory);
+
+    QString m_strace;
+};
+
+void TestSaveFaults::initTestCase()
+{
+    m_strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    QVERIFY2(!m_strace.isEmpty(), "strace is needed: tools/packages/fault-tests.txt");
+}
+
+Run TestSaveFaults::runHelper(const QStringList &program, const QString &directory)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    // LeakSanitizer cannot work under ptrace and would end a sanitizer build's helper with its own error.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asanOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asanOptions + (asanOptions.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(environment);
+    process.start(program.first(), program.mid(1));
+    Run run;
+    if (!process.waitForFinished(kHelperTimeoutMs))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+Run TestSaveFaults::runWithFault(const QString &directory, const QStringList &helperArgs, const QString &syscall,
+                                 Target target, const QString &injection, int offset)
+{
+    const QStringList helper = QStringList { QStringLiteral(KELVANE_SAVE_TABLE) } + helperArgs
+        + QStringList { QDir(directory).filePath(kResultsName) };
+    const QString traced = QStringLiteral("trace=openat,close,") + syscall;
+
+    // A first run without faults, on a copy of the same directory, tells which call to count to:
+    // the helper's calls repeat exactly from one run to the next.
+    QTemporaryDir rehearsal;
+    const QString rehearsalDir = rehearsal.path();
+    for (const QFileInfo &entry : QDir(directory).entryInfoList(QDir::Files | QDir::Hidden))
+        QFile::copy(entry.filePath(), QDir(rehearsalDir).filePath(entry.fileName()));
+    const QString rehearsalLog = rehearsal.filePath(QStringLiteral("strace.log"));
+    QStringList rehearsalHelper = helper;
+    rehearsalHelper.last() = QDir(rehearsalDir).filePath(kResultsName);
+    runHelper(QStringList { m_strace, QStringLiteral("-o"), rehearsalLog, QStringLiteral("-e"), traced }
+                  + rehearsalHelper,
+              rehearsalDir);
+    const int number = invocationNumber(readFile(rehearsalLog), syscall, target, rehearsalDir);
+    if (number == 0)
+        return {};
+
+    const QString inject = QStringLiteral("inject=%1:%2:when=%3").arg(syscall, injection).arg(number + offset);
+    return runHelper(QStringList { m_strace, QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                   traced, QStringLiteral("-e"), inject }
+                         + helper,
+                     directory);
+}
+
+void TestSaveFaults::faultKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("syscall");
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("injection");
+    QTest::addColumn<bool>("shortWriteFirst");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+
+    const Target temporary = Target::TemporaryFile;
+    QTest::newRow("temporary file cannot be made") << "openat" << temporary << "error=ENOSPC" << false << "Disk full"
+                                                   << "No space left on device";
+    QTest::newRow("sync fails") << "fdatasync" << temporary << "error=EIO" << false << "I/O error 31"
+                                << "Input/output error";
+    QTest::newRow("sync finds the disk full") << "fdatasync" << temporary << "error=ENOSPC" << false << "Disk full"
+                                              << "No space left on device";
+    QTest::newRow("close fails") << "close" << temporary << "error=EIO" << false << "I/O error 31"
+                                 << "Input/output error";
+    QTest::newRow("close finds the quota used up") << "close" << temporary << "error=EDQUOT" << false << "Disk full"
+                                                   << "Disk quota exceeded";
+    QTest::newRow("write fails") << "write" << temporary << "error=EIO" << false << "I/O error 31"
+                                 << "Input/output error";
+    QTest::newRow("I/O error after a short write") << "write" << temporary << "error=EIO" << true << "I/O error 31"
+                                                   << "Input/output error";
+    QTest::newRow("quota after a short write") << "write" << temporary << "error=EDQUOT" << true << "Disk full"
+                                               << "Disk quota exceeded";
+    QTest::newRow("rename fails") << "rename" << temporary << "error=EIO" << false << "I/O error 31"
+                                  << "Input/output error";
+}
+
+void TestSaveFaults::faultKeepsTheOldFile()
+{
+    QFETCH(QString, syscall);
+    QFETCH(Target, target);
+    QFETCH(QString, injection);
+    QFETCH(bool, shortWriteFirst);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
+    writeFile(dir.filePath(QStringLiteral("KelvaneResults.txt.bak")), "an older backup");
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+    // With a small file-size limit the first write really stops short; the fault hits the one after it.
+    const QStringList args = shortWriteFirst ? QStringList { "--fsize", QString::number(kSmallFileLimit) } : QStringList();
+    const Run run = runWithFault(dir.path(), args, syscall, target, injection, shortWriteFirst ? 1 : 0);
+
+    QCOMPARE(run.output, QStringList { QStringLiteral("save|%1|%2|%3").arg(message, path, reason) });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestSaveFaults::failedDirectorySyncIsReported()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
+
+    const Run run = runWithFault(dir.path(), {}, QStringLiteral("fsync"), Target::Directory, QStringLiteral("error=EIO"));
+
+    // The rename has happened by then: the new table is in place, whole, and the player hears that
+    // it may not last, so that Retry can sync again.
+    QCOMPARE(run.output, QStringList { QStringLiteral("save|I/O error 31|%1|Input/output error").arg(path) });
+    QCOMPARE(snapshot(dir.path()), (QMap<QString, QByteArray> { { kResultsName, savedBytes() } }));
+}
+
+void TestSaveFaults::unreadableFileIsKeptBesideTheNewOne_data()
+{
+    QTest::addColumn<QString>("syscall");
+    QTest::addColumn<QString>("injection");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("read fails") << "read" << "error=EIO" << "I/O error 31" << "Input/output error";
+    QTest::newRow("open is refused") << "openat" << "error=EACCES" << "File access denied" << "Permission denied";
+}
+
+void TestSaveFaults::unreadableFileIsKeptBesideTheNewOne()
+{
+    QFETCH(QString, syscall);
+    QFETCH(QString, injection);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
+    writeFile(path + QStringLiteral(".bak"), "an older backup");
+
+    const Run run = runWithFault(dir.path(), { "--load" }, syscall, Target::ResultsFile, injection);
+
+    QCOMPARE(run.output, (QStringList { QStringLiteral("load|%1|%2|%3").arg(message, path, reason), "saved" }));
+    QCOMPARE(snapshot(dir.path()),
+             (QMap<QString, QByteArray> { { kResultsName, savedBytes() }, { "KelvaneResults.txt.bak", oldBytes() } }));
+}
+
+QTEST_GUILESS_MAIN(TestSaveFaults)
+#include "tst_savefaults.moc"
