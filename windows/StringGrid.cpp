@@ -88,7 +88,8 @@ QString StringGrid::accessibleColumnName(int column) const
 int StringGrid::rowsInSight() const
 {
     const int pitch = rowHeight(HeaderRow);
-    const int bodyHeight = m_viewport->height() - pitch;
+    // The frame's inside rather than the viewport's size, which a window not yet shown has not laid out.
+    const int bodyHeight = contentsRect().height() - pitch;
     if (m_rowHeight <= 0 || bodyHeight <= 0)
         return 0;
     // A row is in sight with its text area; the grid line under the last one may be cut off.
