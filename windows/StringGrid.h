@@ -36,7 +36,7 @@ public:
     // nothing; other columns read their header cell.
     void setAccessibleColumnName(int column, const QString &name);
     QString accessibleColumnName(int column) const;
-    // The rows under the header that are wholly in sight: the ones a reader is told about.
+    // The rows under the header whose cells are wholly in sight: the ones a reader is told about.
     int rowsInSight() const;
 
     // The area inside the frame where the cells are painted.
