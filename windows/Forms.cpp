@@ -2,6 +2,7 @@
 
 #include "MainWindowProtocol.h"
 #include "PictureAccessible.h"
+#include "StringGridAccessible.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -17,6 +18,7 @@ TForm5 *Form5 = nullptr;
 void createForms()
 {
     installPictureAccessibility();
+    installStringGridAccessibility();
     // Each later window refers to the main window, which therefore comes first.
     Form1 = new TForm1;
     MainWindowProtocol::setMainWindow(Form1);

@@ -48,6 +48,7 @@ TForm2::TForm2(const Game &game)
     StringGrid1 = new StringGrid(GridColumns, GridRows, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setAccessibleName(tr("High scores"));
+    StringGrid1->setAccessibleColumnName(RankColumn, tr("Rank"));
     StringGrid1->setGeometry(kGridGeometry);
     StringGrid1->setColumnWidths(kColumnWidths);
     StringGrid1->setRowHeights(RowHeight);

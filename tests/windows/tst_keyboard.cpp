@@ -179,7 +179,9 @@ void TestKeyboard::counterAndTableAreReadable()
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("High scores"));
     QAccessibleTableInterface *cells = table->tableInterface();
     QVERIFY(cells);
-    QCOMPARE(cells->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("NAME"));
+    // The header row is read as the column headers, not as a row of the table.
+    QCOMPARE(cells->cellAt(0, 1)->tableCellInterface()->columnHeaderCells().constFirst()->text(QAccessible::Name),
+             QStringLiteral("NAME"));
     QCOMPARE(cells->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("Unknown"));
     QCOMPARE(cells->cellAt(1, 4)->text(QAccessible::Name), QStringLiteral("0"));
 }
