@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractItemView>   // only for the EditTriggers type of editTriggers()
 #include <QColor>
 #include <QFrame>
 #include <QList>
@@ -44,19 +43,9 @@ public:
     // A cell's place in the viewport, without its grid line.
     QRect cellRect(int column, int row) const;
 
-    // The same questions asked as of one of Qt's table views, where code was written against one:
-    // sizes count the grid line, and a cell is named by model()->index(row, column).
-    struct CellIndex
-    {
-        int row;
-        int column;
-    };
+    // Sizes of a column and a row, grid line included.
     int columnWidth(int column) const { return m_columnWidths.value(column) + GridLineWidth; }
     int rowHeight(int) const { return m_rowHeight + GridLineWidth; }
-    const StringGrid *model() const { return this; }
-    CellIndex index(int row, int column) const { return { row, column }; }
-    QRect visualRect(CellIndex index) const { return cellRect(index.column, index.row); }
-    QAbstractItemView::EditTriggers editTriggers() const { return QAbstractItemView::NoEditTriggers; }
 
 signals:
     void clicked();

@@ -127,11 +127,12 @@ void TestHighScores::gridHasItsShape()
     QCOMPARE(grid->rowCount(), 14);
     // Header and the ten rows are in sight; of the staging row at most the one pixel row under the border.
     const QRect viewport = grid->viewport()->rect();
-    QVERIFY(viewport.contains(grid->visualRect(grid->model()->index(10, 4))));
-    QVERIFY(viewport.intersected(grid->visualRect(grid->model()->index(kStagingRow, 0))).height() <= 1);
+    QVERIFY(viewport.contains(grid->cellRect(4, 10)));
+    QVERIFY(viewport.intersected(grid->cellRect(0, kStagingRow)).height() <= 1);
     QCOMPARE(grid->columnWidth(1), 245 + 1);
     QCOMPARE(grid->rowHeight(3), 24 + 1);
-    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // No cell can be edited: the grid never takes the keyboard.
+    QCOMPARE(grid->focusPolicy(), Qt::NoFocus);
 }
 
 void TestHighScores::highScoresDisablesTheMainWindowUntilLeft()
