@@ -22,7 +22,7 @@ deps:
 	@$(DEPS)
 
 configure:
-	@$(DEPS) build
+	@$(DEPS) build runtime
 	@cmake --preset default >/dev/null
 
 build: configure
