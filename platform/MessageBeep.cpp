@@ -30,9 +30,13 @@ ca_context *soundContext()
         ca_context *made = nullptr;
         if (ca_context_create(&made) != CA_SUCCESS)
             return SoundContext();
+        // The sound server shows and mixes the game's sounds under its own name and desktop entry.
         const QByteArray name = QCoreApplication::applicationName().toUtf8();
         if (!name.isEmpty())
             ca_context_change_props(made, CA_PROP_APPLICATION_NAME, name.constData(), nullptr);
+        const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
+        if (!id.isEmpty())
+            ca_context_change_props(made, CA_PROP_APPLICATION_ID, id.constData(), nullptr);
         return SoundContext(made);
     }();
     return context.get();
