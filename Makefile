@@ -1,48 +1,72 @@
-# Thin front door over CMake: install what is missing, build, then run, test, measure or package.
-BUILD_DIR ?= build
-SANITIZE_DIR ?= build-sanitize
+# Thin front door over CMake's presets (CMakePresets.json): install what the target needs, build,
+# then run, test, measure or package. Each target installs only the package lists it uses
+# (tools/packages/*.txt), so playing needs the smallest download.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# The folders the presets build in.
+BUILD_DIR := build
+SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+
+DEPS := bash tools/install-deps.sh
+# Every *-tests list, whoever adds one, and the packaging tools the packaging tests run.
+TEST_LISTS := build packaging '*-tests'
 
 .PHONY: all deps configure build run test test-sanitize fuzz bench install package clean
 
 all: build
 
+# Every list at once, for a machine that does it all.
 deps:
-	@bash tools/install-deps.sh
+	@$(DEPS)
 
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configure:
+	@$(DEPS) build runtime
+	@cmake --preset default >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build --preset default -j $(JOBS)
 
-run: build
+# Only the game itself: its tests and tools wait for the targets that use them.
+run: configure
+	@cmake --build --preset default -j $(JOBS) --target kelvane
 	./$(BUILD_DIR)/kelvane
 
-test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+# The art generator builds here too, for its test that the pictures come out the same.
+test:
+	@$(DEPS) $(TEST_LISTS)
+	@cmake --preset default -DKELVANE_BUILD_ART=ON >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+	@ctest --preset default -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report or
 # leak fails the test it came from (tests/sanitizers/ holds the settings and the few suppressions).
-test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON >/dev/null
-	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(CURDIR)/tests/sanitizers/with-options.sh \
-		ctest --output-on-failure -j $(JOBS)
+test-sanitize:
+	@$(DEPS) $(TEST_LISTS) sanitizers
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@tests/sanitizers/with-options.sh ctest --preset sanitize -j $(JOBS)
 
 # libFuzzer over the results file and the ranking for a minute, built with clang into build-fuzz/.
-fuzz: deps
+fuzz:
+	@$(DEPS) build sanitizers
 	@bash tests/fuzz/run.sh
 
-bench: build
+bench:
+	@$(DEPS) build bench
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
 	@bash bench/run.sh $(BUILD_DIR)
 
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-package: build
+package:
+	@$(DEPS) build packaging
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kelvane needs to build, run, test and package it: every name listed
-# in tools/packages/*.txt (one a line, '#' starts a comment). Quick when everything is there already.
+# Installs the Debian packages of the lists named on the command line: each LIST is
+# tools/packages/LIST.txt (one or more names a line, '#' starts a comment), and a LIST may be a
+# pattern, such as '*-tests' for every test list. With no LIST, every list. Quick when everything
+# is there already.
+# Usage: tools/install-deps.sh [LIST...]     e.g. tools/install-deps.sh build packaging '*-tests'
 set -euo pipefail
 cd "$(dirname "$0")/packages"
 
-mapfile -t packages < <(cat ./*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
+(($#)) || set -- '*'
+files=()
+for list in "$@"; do
+  matched=0
+  for f in $list.txt; do
+    [[ -f $f ]] || continue
+    files+=("$f")
+    matched=1
+  done
+  if ((!matched)); then
+    echo "install-deps: no package list tools/packages/$list.txt" >&2
+    exit 1
+  fi
+done
+
+mapfile -t packages < <(cat "${files[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
 
 missing=()
 for p in "${packages[@]}"; do

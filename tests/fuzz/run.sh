@@ -1,39 +1,13 @@
 #!/usr/bin/env bash
-# Builds the results-file fuzzer with clang into build-fuzz/ and runs it for a bounded time.
-# Fails on any crash, leak, time-out, memory blow-up or broken promise; libFuzzer then leaves
-# the input that did it in build-fuzz/artifacts/.
-# Usage: tests/fuzz/run.sh [SECONDS]   (FUZZ_BUILD_DIR overrides build-fuzz/)
+# Builds the results-file fuzzer with clang into build-fuzz/ (the fuzz preset) and runs it for a
+# bounded time through CTest; fuzz-for-a-while.sh says what fails it and where the input is kept.
+# Usage: tests/fuzz/run.sh [SECONDS]
 set -euo pipefail
 
-readonly TOTAL_SECONDS=${1:-60}
-readonly INPUT_TIMEOUT_SECONDS=10 # one input is a file of a few KB: anything near this is a hang
-readonly RSS_LIMIT_MB=2048
-readonly MAX_INPUT_BYTES=12288    # a whole file of 8040 bytes and half as much again
-
-here=$(dirname "$(realpath "$0")")
-top=$(realpath "$here/../..")
-build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
+top=$(realpath "$(dirname "$0")/../..")
 jobs=$(nproc 2>/dev/null || echo 2)
+cd "$top"
 
-cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$jobs"
-
-# New inputs go to a working corpus in the build folder; the committed samples stay as they are.
-mkdir -p "$build/corpus" "$build/artifacts"
-log=$build/fuzz.log
-echo "fuzz: running for ${TOTAL_SECONDS} s, log in $log"
-status=0
-"$build/fuzz_results_file" "$build/corpus" "$here/corpus" \
-  -max_total_time="$TOTAL_SECONDS" -timeout="$INPUT_TIMEOUT_SECONDS" -rss_limit_mb="$RSS_LIMIT_MB" \
-  -max_len="$MAX_INPUT_BYTES" -use_value_profile=1 -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" >"$log" 2>&1 || status=$?
-
-if ((status != 0)); then
-  # The report, its stack and the name of the input that caused it are at the end.
-  tail -n 200 "$log"
-fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-# A failed run prints no final statistics; its last progress line has the count so far.
-[[ -n $runs ]] || runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
-echo "fuzz: ${runs:-no} executions in ${TOTAL_SECONDS} s, exit status $status"
-exit "$status"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+KELVANE_FUZZ_SECONDS=${1:-60} ctest --preset fuzz

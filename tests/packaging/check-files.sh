@@ -12,7 +12,7 @@ if [[ $actual != "$(expected_files)" ]]; then
   diff <(expected_files) <(printf '%s\n' "$actual") | sed 's/^/    /' >&2
 fi
 
-for f in bin/kelvane "$LAUNCHER"; do
+for f in "$GAME" "$LAUNCHER"; do
   expect "$f is executable" test -x "$prefix/$f"
 done
 expect "the launcher is a shell script" grep -q '^#!/bin/sh' "$prefix/$LAUNCHER"

@@ -13,14 +13,14 @@ trap '[[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null; rm -rf -- "$tmp"' EXIT
 
 # A copy of the installed layout with a stub in the game's place.
 stub_tree="$tmp/stub tree"
-mkdir -p "$stub_tree/bin" "$(dirname "$stub_tree/$LAUNCHER")"
+mkdir -p "$(dirname "$stub_tree/$GAME")" "$(dirname "$stub_tree/$LAUNCHER")"
 cp "$prefix/$LAUNCHER" "$stub_tree/$LAUNCHER"
 report=$tmp/report
-cat >"$stub_tree/bin/kelvane" <<STUB
+cat >"$stub_tree/$GAME" <<STUB
 #!/bin/sh
 pwd >"$report"
 STUB
-chmod +x "$stub_tree/bin/kelvane"
+chmod +x "$stub_tree/$GAME"
 
 # launch DESCRIPTION EXPECTED-DIR [env assignments...]: runs the launcher from / with a clean
 # environment; EXPECTED-DIR empty means it must fail without starting the game.
@@ -67,7 +67,7 @@ mkdir -p "$real_home"
 (cd / && exec env -i PATH=/usr/bin:/bin HOME="$real_home" QT_QPA_PLATFORM=offscreen \
   "$prefix/$LAUNCHER") >"$tmp/game.log" 2>&1 &
 game_pid=$!
-want_exe=$(readlink -f "$prefix/bin/kelvane")
+want_exe=$(readlink -f "$prefix/$GAME")
 for _ in $(seq 100); do
   [[ $(readlink "/proc/$game_pid/exe" 2>/dev/null) == "$want_exe" ]] && break
   kill -0 "$game_pid" 2>/dev/null || break

@@ -5,9 +5,11 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 prefix=$1 version=$2
-page=$prefix/share/man/man6/kelvane.6
+page=$prefix/share/man/man6/kelvane.6.gz
 
-warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+# gzip -9n is what Debian asks of a man page: best compression, no name or time stamp inside.
+expect "the page is compressed as gzip -9n compresses it" cmp -s "$page" <(zcat "$page" | gzip -9 -n -c)
+warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
 expect "groff finds nothing to warn about: $warnings" test -z "$warnings"
 
 text=$(MANWIDTH=80 man -l "$page" 2>&1 | col -b)
@@ -20,10 +22,12 @@ expect "the footer carries the version $version" grep -q "Kelvane $version" <<<"
 expect "FILES names KelvaneResults.txt" \
   grep -q KelvaneResults.txt <<<"$(sed -n '/^FILES$/,/^[A-Z]/p' <<<"$text")"
 expect "it tells where menu games keep it" grep -qF '.local/share}/kelvane' <<<"$text"
+expect "FILES names the program in /usr/games" \
+  grep -q /usr/games/kelvane <<<"$(sed -n '/^FILES$/,/^[A-Z]/p' <<<"$text")"
 for item in "New game" "High scores" "EXIT" "You current skill" "Clear Results" "Rules" "ABOUT GAME"; do
   expect "the menu item $item is described" grep -qF "$item" <<<"$text"
 done
-expect "no placeholder is left" bash -c '! grep -q "@[A-Z_]*@" "$1"' _ "$page"
+expect "no placeholder is left" bash -c '! zgrep -q "@[A-Z_]*@" "$1"' _ "$page"
 
 whatis=$(lexgrog "$page" 2>&1)
 expect "whatis gets a name line (lexgrog says: $whatis)" grep -qF 'kelvane - fill' <<<"$whatis"

@@ -14,17 +14,20 @@ finish() {
 
 APP_ID=org.example.Kelvane
 ICON_SIZES=(16 22 24 32 48 64 128 256)
+GAME=games/kelvane
 LAUNCHER=libexec/kelvane/kelvane-launch
 
 # Every file an install puts under its prefix, sorted; nothing more may be there.
 expected_files() {
   {
-    echo bin/kelvane
+    echo "$GAME"
     echo "$LAUNCHER"
     echo "share/applications/$APP_ID.desktop"
     for n in "${ICON_SIZES[@]}"; do echo "share/icons/hicolor/${n}x${n}/apps/$APP_ID.png"; done
     echo share/kelvane/screenshots/screenshot-main.png
-    echo share/man/man6/kelvane.6
+    echo share/man/man6/kelvane.6.gz
+    echo share/doc/kelvane/changelog.Debian.gz
+    echo share/doc/kelvane/copyright
     echo "share/metainfo/$APP_ID.metainfo.xml"
   } | LC_ALL=C sort
 }
