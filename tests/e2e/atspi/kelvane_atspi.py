@@ -142,13 +142,17 @@ def walk(acc):
         yield from walk(child)
 
 
-def dump(acc, max_lines=DUMP_MAX_LINES):
+def dump(acc, max_lines=DUMP_MAX_LINES, showing_only=False):
+    """The tree below acc, one object a line; showing_only leaves out what is not on screen, which
+    is what a screen reader passes over."""
     lines = []
 
     def visit(node, depth):
         if len(lines) >= max_lines:
             return
         try:
+            if showing_only and not is_showing(node):
+                return
             lines.append("  " * depth + describe(node))
         except Exception as error:
             lines.append("  " * depth + f"<unreadable: {error}>")

@@ -75,9 +75,9 @@ def expect(condition, message):
 
 
 def speak(what, acc):
-    """Prints what the tree holds here, as the record of what a screen reader would read."""
-    print(f"  --- the tree {what} ---")
-    for line in at.dump(acc).splitlines():
+    """Prints the showing part of the tree here, as the record of what a screen reader would read."""
+    print(f"  --- the tree {what} (what is showing) ---")
+    for line in at.dump(acc, showing_only=True).splitlines():
         print("  | " + line)
 
 
