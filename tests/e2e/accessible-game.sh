@@ -68,7 +68,7 @@ start_game QT_QPA_PLATFORM=xcb
 
 STEP_TITLE="play through the accessibility tree"
 KELVANE_KEYS=atspi timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
-  --title-by key --confirm-by key ||
+  --title-by key --confirm-by key --check-active ||
   fail "the accessible play stopped (its message is above)"
 
 STEP_TITLE="the game ends by itself with status 0 after File > EXIT"

@@ -23,6 +23,10 @@ class NotFound(AssertionError):
     """Raised when an object or a condition did not turn up within its deadline."""
 
 
+class Ambiguous(NotFound):
+    """Raised at once when more than one object fits where one was asked for: waiting cannot help."""
+
+
 # ---- waiting ------------------------------------------------------------------------------------
 
 def wait_for(condition, what, timeout=WAIT_SECONDS, describe=None):
@@ -37,6 +41,8 @@ def wait_for(condition, what, timeout=WAIT_SECONDS, describe=None):
             result = condition()
             if result:
                 return result
+        except Ambiguous:
+            raise
         except Exception as error:  # an object gone stale between two calls: look again
             last_error = error
         if time.monotonic() >= deadline:
@@ -100,6 +106,10 @@ def related(acc, relation):
     return targets
 
 
+DESCRIBED_STATES = (("showing", pyatspi.STATE_SHOWING), ("focused", pyatspi.STATE_FOCUSED),
+                    ("checked", pyatspi.STATE_CHECKED), ("active", pyatspi.STATE_ACTIVE))
+
+
 def describe(acc):
     """One line: role, name, description, text if it differs, actions and the states that matter."""
     line = f"[{role(acc)}] {acc.name!r}"
@@ -111,11 +121,10 @@ def describe(acc):
     actions = action_names(acc)
     if actions:
         line += f" actions={actions}"
-    flags = [flag for flag, state in (("showing", pyatspi.STATE_SHOWING),
-                                       ("insensitive", None),
-                                       ("focused", pyatspi.STATE_FOCUSED),
-                                       ("checked", pyatspi.STATE_CHECKED))
-             if (state is None and not is_sensitive(acc)) or (state is not None and states(acc).contains(state))]
+    state_set = states(acc)
+    flags = [flag for flag, state in DESCRIBED_STATES if state_set.contains(state)]
+    if not state_set.contains(pyatspi.STATE_SENSITIVE):
+        flags.append("insensitive")
     if flags:
         line += " (" + ", ".join(flags) + ")"
     return line
@@ -200,7 +209,7 @@ def find(root, what=None, timeout=WAIT_SECONDS, **criteria):
     def one():
         found = find_all(root, **criteria)
         if len(found) > 1:
-            raise NotFound(f"{what}: {len(found)} objects fit:\n" + "\n".join(describe(a) for a in found))
+            raise Ambiguous(f"{what}: {len(found)} objects fit:\n" + "\n".join(describe(a) for a in found))
         return found[0] if found else None
 
     return wait_for(one, what, timeout, describe=lambda: "the tree searched:\n" + dump(root))
@@ -270,7 +279,17 @@ def menu_item(app, *path, window_name=APP_NAME):
     """The menu item at the end of path ("File", "New game..."), read from the main window's menu bar.
 
     Qt exposes every menu below its title whether it is open or not, so no menu needs opening."""
-    node = find(find_window(app, window_name), f"the menu bar of {window_name!r}", role_name="menu bar")
+    def menu_bar():
+        # The title picture's window may share the main window's name; only one has a menu bar.
+        for window in windows(app):
+            if window.name == window_name and is_showing(window):
+                bars = [child for child in children(window) if role(child) == "menu bar"]
+                if bars:
+                    return bars[0]
+        return None
+
+    node = wait_for(menu_bar, f"a showing window named {window_name!r} with a menu bar",
+                    describe=lambda: "the application's windows: " + repr([describe(w) for w in windows(app)]))
     for depth, label in enumerate(path):
         step = " \u2192 ".join(path[:depth + 1])
         node = _find_menu_item(node, label, step)

@@ -3,7 +3,7 @@ title picture, a Beginner game won by the cells' actions, the name entry, the ta
 Each step says what it expected when it fails, and the tree is printed where a screen reader speaks.
 
 Usage: play_game.py NAME [--title-by key|press] [--confirm-by key|press] [--visit-high-scores]
-                    [--screenshots DIR --screenshooter x11|weston]
+                    [--check-active] [--screenshots DIR --screenshooter x11|weston]
 Keys go where KELVANE_KEYS says (see kelvane_atspi.keyboard)."""
 
 import argparse
@@ -108,9 +108,18 @@ def title_gone(app):
     return not [w for w in at.windows(app) if at.is_showing(w) and at.find_all(w, name=TITLE_BUTTON)]
 
 
+# Where the window system lets a program raise its windows (X11), the main window must also be the
+# active one again; a Wayland compositor decides that for itself.
+check_main_active = False
+
+
 def wait_main_enabled(app, after):
     at.wait_for(lambda: at.is_sensitive(main_frame(app)), f"the main window enabled again after {after}",
                 describe=lambda: at.describe(main_frame(app)))
+    if check_main_active:
+        at.wait_for(lambda: at.states(main_frame(app)).contains(at.pyatspi.STATE_ACTIVE),
+                    f"the main window the active one again after {after}",
+                    describe=lambda: "the windows: " + repr([at.describe(w) for w in at.windows(app)]))
 
 
 # ---- the board ------------------------------------------------------------------------------------
@@ -236,8 +245,8 @@ def enter_name(app, window, keys, player, by):
     expect(len(entries) == 1, f"the label {NAME_LABEL!r} labelling one text entry, it labels "
                               f"{[at.describe(e) for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR)]}")
     entry = entries[0]
-    labels = [at.describe(t) for t in at.related(entry, at.pyatspi.RELATION_LABELLED_BY)]
-    expect(at.describe(label) in labels, f"the text entry labelled by {NAME_LABEL!r}; it is labelled by {labels}")
+    labels = [(at.role(t), t.name) for t in at.related(entry, at.pyatspi.RELATION_LABELLED_BY)]
+    expect(("label", NAME_LABEL) in labels, f"the text entry labelled by {NAME_LABEL!r}; it is labelled by {labels}")
     at.set_text(entry, player)
     at.wait_for(lambda: at.text(entry) == player, f"the text entry holding {player!r}",
                 describe=lambda: at.describe(entry))
@@ -272,6 +281,7 @@ def read_table(app, expected_first_row=None):
         for column in range(len(content)):
             cell = table.queryTable().getAccessibleAt(row, column)
             expect(not at.action_names(cell), f"no actions on the table's cells; ({row},{column}) has {at.action_names(cell)}")
+            expect(not at.states(cell).contains(at.pyatspi.STATE_EDITABLE), f"read-only cells; ({row},{column}) is editable")
     return window
 
 
@@ -306,10 +316,13 @@ def main():
     parser.add_argument("--title-by", choices=("key", "press"), default="key")
     parser.add_argument("--confirm-by", choices=("key", "press"), default="key")
     parser.add_argument("--visit-high-scores", action="store_true")
+    parser.add_argument("--check-active", action="store_true",
+                        help="expect the main window active again whenever another window goes")
     parser.add_argument("--screenshots", metavar="DIR")
     parser.add_argument("--screenshooter", choices=("x11", "weston"), default="x11")
     options = parser.parse_args()
-    global screenshots
+    global screenshots, check_main_active
+    check_main_active = options.check_active
     if options.screenshots:
         os.makedirs(options.screenshots, exist_ok=True)
         screenshots = (options.screenshots, options.screenshooter)
