@@ -1,0 +1,353 @@
+"""Plays one game of Kelvane through the accessibility bus alone, as a screen-reader player would:
+title picture, a Beginner game won by the cells' actions, the name entry, the table, and EXIT.
+Each step says what it expected when it fails, and the tree is printed where a screen reader speaks.
+
+Usage: play_game.py NAME [--title-by key|press] [--confirm-by key|press] [--visit-high-scores]
+                    [--check-active] [--screenshots DIR --screenshooter x11|weston]
+Keys go where KELVANE_KEYS says (see kelvane_atspi.keyboard)."""
+
+import argparse
+import faulthandler
+import glob
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+import kelvane_atspi as at
+
+MAIN_WINDOW = "Kelvane"
+TITLE_WINDOW = "Kelvane"
+TITLE_BUTTON = "Title picture"
+TITLE_DESCRIPTION = "Press Enter, Space or Escape, or click the picture, to start playing."
+SCORES_WINDOW = "Winner"
+SCORES_TABLE = "High scores"
+NAME_LABEL = "Insert You Name"
+OK_BUTTON = "OK"
+BOARD = "Board"
+BEGINNER = "Beginner"
+BEGINNER_SIZE = 3
+TABLE_ROWS = 10
+TABLE_HEADERS = ["Rank", "NAME", "Clicks", "Level", "Score"]
+DEFAULT_ROW = ["Unknown", "999", "Beginner", "0"]
+START_POSITION = "O.O.O.O.O"    # row by row; O ball, . empty
+SOLVED_POSITION = "OOOOOOOOO"
+WINNING_CLICKS = [(1, 2), (2, 1), (2, 3), (3, 2)]
+BEGINNER_SCORE_AFTER_4 = "1736"
+COUNTER_PREFIX = "Number of clicks :"
+COUNTER_PADDING = " " * 10
+COUNTER_BEFORE_FIRST_CLICK = COUNTER_PREFIX + "  "   # a new game keeps it until its first click
+# The game waits three seconds after the winning click before it asks for the name.
+WIN_WAIT_SECONDS = 3 + at.WAIT_SECONDS
+
+step_number = 0
+screenshots = None   # (folder, how) when the run keeps pictures of what it saw
+
+
+def screenshot(name):
+    """Keeps a picture of the screen as NAME.png, for a person to look at; never judged here."""
+    if screenshots is None:
+        return
+    folder, how = screenshots
+    target = os.path.join(folder, f"{step_number:02d}-{name}.png")
+    if how == "x11":
+        subprocess.run(["import", "-window", "root", target], check=True)
+        return
+    # weston-screenshooter names its file after the clock, in the folder it runs in.
+    with tempfile.TemporaryDirectory(dir=folder) as scratch:
+        subprocess.run(["weston-screenshooter"], cwd=scratch, check=True, stdout=subprocess.DEVNULL)
+        taken = glob.glob(os.path.join(scratch, "*.png"))
+        expect(len(taken) == 1, f"one picture from weston-screenshooter, found {taken}")
+        os.replace(taken[0], target)
+    print(f"  screenshot {target}")
+
+
+def step(title):
+    global step_number
+    step_number += 1
+    print(f"step {step_number}: {title}", flush=True)
+
+
+def expect(condition, message):
+    if not condition:
+        raise at.NotFound(message)
+
+
+def speak(what, acc):
+    """Prints the showing part of the tree here, as the record of what a screen reader would read."""
+    print(f"  --- the tree {what} (what is showing) ---")
+    for line in at.dump(acc, showing_only=True).splitlines():
+        print("  | " + line)
+
+
+# ---- the windows ---------------------------------------------------------------------------------
+
+def main_frame(app):
+    def frame():
+        found = [w for w in at.windows(app) if w.name == MAIN_WINDOW and at.role(w) == "frame" and at.is_showing(w)]
+        return found[0] if found else None
+    return at.wait_for(frame, f"the main window (a showing frame named {MAIN_WINDOW!r})",
+                       describe=lambda: "the application's windows: " + repr([at.describe(w) for w in at.windows(app)]))
+
+
+def title_window(app):
+    """The title picture's window: a showing top-level named "Kelvane" that holds the picture button."""
+    def window():
+        for w in at.windows(app):
+            if w.name == TITLE_WINDOW and at.role(w) == "dialog" and at.is_showing(w) \
+                    and at.find_all(w, role_name="push button", name=TITLE_BUTTON):
+                return w
+        return None
+    return at.wait_for(window, f"the title picture: a showing dialog named {TITLE_WINDOW!r} "
+                               f"holding a push button named {TITLE_BUTTON!r}",
+                       describe=lambda: "the application:\n" + at.dump(app))
+
+
+def title_gone(app):
+    return not [w for w in at.windows(app) if at.is_showing(w) and at.find_all(w, name=TITLE_BUTTON)]
+
+
+# Where the window system lets a program raise its windows (X11), the main window must also be the
+# active one again; a Wayland compositor decides that for itself.
+check_main_active = False
+
+
+def wait_main_enabled(app, after):
+    at.wait_for(lambda: at.is_sensitive(main_frame(app)), f"the main window enabled again after {after}",
+                describe=lambda: at.describe(main_frame(app)))
+    if check_main_active:
+        at.wait_for(lambda: at.states(main_frame(app)).contains(at.pyatspi.STATE_ACTIVE),
+                    f"the main window the active one again after {after}",
+                    describe=lambda: "the windows: " + repr([at.describe(w) for w in at.windows(app)]))
+
+
+# ---- the board ------------------------------------------------------------------------------------
+
+def cell_name_prefix(r, c):
+    return f"Row {r}, column {c}: "
+
+
+def cells(app):
+    """The showing cells, {(r, c): accessible}."""
+    found = {}
+    for acc in at.find_all(main_frame(app), role_name="push button", showing=True,
+                           name=lambda n: n.startswith("Row ")):
+        head, _, _ = acc.name.partition(":")
+        r, c = (int(part.split()[-1]) for part in head.split(","))
+        found[(r, c)] = acc
+    return found
+
+
+def position(app):
+    """The board row by row as O (ball) and . (empty), read from the cells' names."""
+    board = cells(app)
+    symbols = []
+    for r in range(1, BEGINNER_SIZE + 1):
+        for c in range(1, BEGINNER_SIZE + 1):
+            name = board[(r, c)].name
+            symbols.append({"ball": "O", "empty": "."}.get(name[len(cell_name_prefix(r, c)):], "?"))
+    return "".join(symbols)
+
+
+def after_click(board, r, c):
+    flipped = list(board)
+    for dr, dc in ((0, 0), (-1, 0), (1, 0), (0, -1), (0, 1)):
+        rr, cc = r + dr, c + dc
+        if 1 <= rr <= BEGINNER_SIZE and 1 <= cc <= BEGINNER_SIZE:
+            i = (rr - 1) * BEGINNER_SIZE + cc - 1
+            flipped[i] = "." if flipped[i] == "O" else "O"
+    return "".join(flipped)
+
+
+def rows_of(board):
+    return "/".join(board[i:i + BEGINNER_SIZE] for i in range(0, len(board), BEGINNER_SIZE))
+
+
+def counter(app):
+    labels = at.find_all(main_frame(app), role_name="label", name=lambda n: n.startswith(COUNTER_PREFIX))
+    expect(len(labels) == 1, f"one counter label starting {COUNTER_PREFIX!r}, found {len(labels)}")
+    return labels[0]
+
+
+def expect_counter(app, clicks=None):
+    want = COUNTER_BEFORE_FIRST_CLICK if clicks is None else f"{COUNTER_PREFIX}{clicks}{COUNTER_PADDING}"
+    at.wait_for(lambda: at.text(counter(app)) == want, f"the counter reading {want!r}",
+                describe=lambda: "it reads " + repr(at.text(counter(app))))
+
+
+# ---- the steps ------------------------------------------------------------------------------------
+
+def put_title_away(app, keys, by):
+    step(f"find the title picture and put it away with {'Enter' if by == 'key' else 'its press action'}")
+    window = title_window(app)
+    speak("at the title picture", window)
+    screenshot("title-picture")
+    picture = at.find(window, "the title picture button", role_name="push button", name=TITLE_BUTTON)
+    expect(picture.description == TITLE_DESCRIPTION,
+           f"the title picture's description {TITLE_DESCRIPTION!r}, found {picture.description!r}")
+    expect(not at.is_sensitive(main_frame(app)), "the main window disabled while the title picture is up")
+    if by == "key":
+        at.press_key_until(keys, "Return", lambda: title_gone(app), "the title picture gone after Enter")
+    else:
+        at.press(picture)
+        at.wait_for(lambda: title_gone(app), "the title picture gone after its press action",
+                    describe=lambda: at.dump(app))
+    wait_main_enabled(app, "the title picture")
+
+
+def start_beginner_game(app):
+    step("start a Beginner game: Options \u2192 You current skill... \u2192 Beginner, then File \u2192 New game...")
+    level = at.menu_item(app, "Options", "You current skill...", BEGINNER)
+    at.press(level)
+    at.wait_for(lambda: at.is_checked(level), f"the level item {BEGINNER!r} checked", describe=lambda: at.describe(level))
+    at.choose(app, "File", "New game...")
+    at.wait_for(lambda: len(cells(app)) == BEGINNER_SIZE ** 2 and position(app) == START_POSITION,
+                f"{BEGINNER_SIZE ** 2} showing cells in the start position {rows_of(START_POSITION)}",
+                describe=lambda: "the board: " + repr(sorted((k, v.name) for k, v in cells(app).items())))
+    expect_counter(app)
+    screenshot("beginner-board")
+
+
+def win(app):
+    step("solve the board by the cells' press actions: " + ", ".join(f"({r},{c})" for r, c in WINNING_CLICKS))
+    board = START_POSITION
+    for clicks, (r, c) in enumerate(WINNING_CLICKS, start=1):
+        want = after_click(board, r, c)
+        at.press(cells(app)[(r, c)])
+        at.wait_for(lambda: position(app) == want,
+                    f"after pressing cell ({r},{c}) the cells' names showing {rows_of(want)}",
+                    describe=lambda: "they show " + rows_of(position(app)))
+        expect_counter(app, clicks)
+        board = want
+    expect(board == SOLVED_POSITION, f"the winning clicks leave {rows_of(SOLVED_POSITION)}, not {rows_of(board)}")
+    return len(WINNING_CLICKS)
+
+
+def read_the_win(app, clicks):
+    step("read the win from the tree: the name entry's description and the solved board's")
+    window = at.find_window(app, SCORES_WINDOW, timeout=WIN_WAIT_SECONDS)
+    speak("at the win", window)
+    screenshot("name-entry")
+    want = f"Board solved in {clicks} clicks. Type your name and press Enter."
+    expect(window.description == want, f"the name entry's description {want!r}, found {window.description!r}")
+    board = at.find(main_frame(app), f"the board (named {BOARD!r})", name=BOARD)
+    want = f"Board solved in {clicks} clicks."
+    expect(board.description == want, f"the board's description {want!r}, found {board.description!r}")
+    return window
+
+
+def enter_name(app, window, keys, player, by):
+    step(f"type {player!r} into the text box labelled {NAME_LABEL!r} and confirm with "
+         f"{'Enter' if by == 'key' else 'the OK button'}")
+    label = at.find(window, f"the label {NAME_LABEL!r}", role_name="label", name=NAME_LABEL, showing=True)
+    entries = [e for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR) if at.role(e) == "text"]
+    expect(len(entries) == 1, f"the label {NAME_LABEL!r} labelling one text entry, it labels "
+                              f"{[at.describe(e) for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR)]}")
+    entry = entries[0]
+    labels = [(at.role(t), t.name) for t in at.related(entry, at.pyatspi.RELATION_LABELLED_BY)]
+    expect(("label", NAME_LABEL) in labels, f"the text entry labelled by {NAME_LABEL!r}; it is labelled by {labels}")
+    at.set_text(entry, player)
+    at.wait_for(lambda: at.text(entry) == player, f"the text entry holding {player!r}",
+                describe=lambda: at.describe(entry))
+    if by == "key":
+        keys.send("Return")
+    else:
+        at.press(at.find(window, "the OK button", role_name="push button", name=OK_BUTTON, showing=True))
+
+
+def read_table(app, expected_first_row=None):
+    """Reads the high-score table; expected_first_row, if given, is checked as row 1."""
+    window = at.find_window(app, SCORES_WINDOW)
+    table = at.find(window, f"the table {SCORES_TABLE!r}", role_name="table", name=SCORES_TABLE, showing=True)
+    at.wait_for(lambda: at.table_size(table) == (TABLE_ROWS, len(TABLE_HEADERS)),
+                f"the table exposing {TABLE_ROWS} rows and {len(TABLE_HEADERS)} columns",
+                describe=lambda: "it has (rows, columns) " + repr(at.table_size(table)))
+    headers, rows = at.read_table(table)
+    speak("at the table", window)
+    screenshot("table")
+    print("  table headers: " + repr(headers))
+    for row in rows:
+        print("  table row: " + repr(row))
+    expect(headers == TABLE_HEADERS, f"the column headers {TABLE_HEADERS}, found {headers}")
+    expect([row[0] for row in rows] == [str(k) for k in range(1, TABLE_ROWS + 1)],
+           f"ranks 1 to {TABLE_ROWS} in the first column, found {[row[0] for row in rows]}")
+    if expected_first_row is not None:
+        expect(rows[0][1:] == expected_first_row, f"row 1 reading {expected_first_row}, found {rows[0][1:]}")
+        expect(all(row[1:] == DEFAULT_ROW for row in rows[1:]), f"rows 2 to {TABLE_ROWS} the default {DEFAULT_ROW}")
+    else:
+        expect(all(row[1:] == DEFAULT_ROW for row in rows), f"every row the default {DEFAULT_ROW}")
+    for row, content in enumerate(rows):
+        for column in range(len(content)):
+            cell = table.queryTable().getAccessibleAt(row, column)
+            expect(not at.action_names(cell), f"no actions on the table's cells; ({row},{column}) has {at.action_names(cell)}")
+            expect(not at.states(cell).contains(at.pyatspi.STATE_EDITABLE), f"read-only cells; ({row},{column}) is editable")
+    return window
+
+
+def scores_gone(app):
+    return not [w for w in at.windows(app) if w.name == SCORES_WINDOW and at.is_showing(w)]
+
+
+def leave_table(app, keys):
+    at.find_window(app, SCORES_WINDOW)
+    at.press_key_until(keys, "Escape", lambda: scores_gone(app), f"the window {SCORES_WINDOW!r} gone after Escape")
+    wait_main_enabled(app, "the high-score window")
+
+
+def visit_high_scores(app, keys):
+    step("open the high-score window from File \u2192 High scores... and leave it with Escape")
+    at.choose(app, "File", "High scores...")
+    read_table(app)
+    leave_table(app, keys)
+
+
+def quit_game(app):
+    step("quit through File \u2192 EXIT")
+    screenshot("before-exit")
+    at.choose(app, "File", "EXIT")
+
+
+def main():
+    # Should the bus ever hang, the time-out that ends the play shows where it stood.
+    faulthandler.register(signal.SIGTERM, chain=True)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("player")
+    parser.add_argument("--title-by", choices=("key", "press"), default="key")
+    parser.add_argument("--confirm-by", choices=("key", "press"), default="key")
+    parser.add_argument("--visit-high-scores", action="store_true")
+    parser.add_argument("--check-active", action="store_true",
+                        help="expect the main window active again whenever another window goes")
+    parser.add_argument("--screenshots", metavar="DIR")
+    parser.add_argument("--screenshooter", choices=("x11", "weston"), default="x11")
+    options = parser.parse_args()
+    global screenshots, check_main_active
+    check_main_active = options.check_active
+    if options.screenshots:
+        os.makedirs(options.screenshots, exist_ok=True)
+        screenshots = (options.screenshots, options.screenshooter)
+    keys = at.keyboard()
+
+    try:
+        app = at.find_app()
+        main_frame(app)
+        put_title_away(app, keys, options.title_by)
+        if options.visit_high_scores:
+            visit_high_scores(app, keys)
+        start_beginner_game(app)
+        clicks = win(app)
+        window = read_the_win(app, clicks)
+        enter_name(app, window, keys, options.player, options.confirm_by)
+        step("read the new row of the table through the table interface, then leave it with Escape")
+        read_table(app, [options.player, str(clicks), BEGINNER, BEGINNER_SCORE_AFTER_4])
+        leave_table(app, keys)
+        quit_game(app)
+    except at.NotFound as error:
+        print(f"FAILED at step {step_number}: expected {error}", file=sys.stderr)
+        return 1
+    print(f"accessible play: all {step_number} steps passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

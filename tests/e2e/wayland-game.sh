@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Plays Kelvane on Qt's Wayland platform under a real compositor: weston nested in an X server of
+# our own, with a private session bus and AT-SPI registry. Positions are the compositor's on
+# Wayland and its pointer is not ours to steer, so the game is driven through the accessibility
+# tree (actions on the title picture, the menu items, the cells and the OK button) and keys sent
+# through weston's X window. Puts the title picture away, opens and leaves the high-score window,
+# wins a Beginner game, confirms a name, leaves the table, quits through File > EXIT, then checks
+# the exit status and the results file. Screenshots of each stage go to SHOT_DIR, if given.
+# Usage: wayland-game.sh PATH/TO/kelvane [SHOT_DIR]
+set -euo pipefail
+
+[[ $# -eq 1 || $# -eq 2 ]] || { echo "usage: $0 PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
+GAME=$(realpath "$1")
+SHOT_DIR=${2:+$(realpath -m "$2")}
+HERE=$(dirname "$(realpath "$0")")
+readonly PYTHON=/usr/bin/python3   # Debian's pyatspi belongs to the system's Python
+readonly PLAY_SECONDS=150          # the whole play; each wait inside it is bounded far lower
+
+STEP_TITLE="prepare"
+KEEP_WORK_DIR=""
+unset DISPLAY WAYLAND_DISPLAY
+WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-wayland.XXXXXX")
+
+readonly PLAYER_NAME="Zoë Tester"             # set through the entry's editable text, as UTF-8
+readonly PLAYER_NAME_1252=$'Zo\xeb Tester'    # stored, as Windows-1252
+readonly WINNING_CLICKS=4 BEGINNER_SCORE=1736
+
+fail() {
+  echo "FAILED ($STEP_TITLE): $*" >&2
+  if [[ -n ${WESTON_PID-} ]] && mkdir -p "$WORK_DIR/failure" &&
+    (cd "$WORK_DIR/failure" && WAYLAND_DISPLAY="$WESTON_SOCKET" weston-screenshooter) >/dev/null 2>&1; then
+    echo "  screen at the failure: in $WORK_DIR/failure/" >&2
+  fi
+  if [[ -s $WORK_DIR/game.log ]]; then
+    echo "  the game's output, last lines:" >&2
+    tail -5 "$WORK_DIR/game.log" | sed 's/^/    /' >&2
+  fi
+  KEEP_WORK_DIR=1
+  exit 1
+}
+
+source "$HERE/lib/xsession.sh"
+source "$HERE/lib/atspi-session.sh"
+source "$HERE/lib/weston.sh"
+source "$HERE/lib/game-process.sh"
+source "$HERE/lib/resultsfile.sh"
+
+cleanup() {
+  stop_game
+  stop_weston
+  stop_atspi_session
+  stop_xserver
+  if [[ -n $KEEP_WORK_DIR ]]; then
+    echo "  logs and screenshots kept in $WORK_DIR" >&2
+  else
+    rm -rf "$WORK_DIR"
+  fi
+}
+trap cleanup EXIT
+trap 'fail "interrupted"' INT TERM
+
+for tool in Xvfb xdotool cmp od "$PYTHON"; do
+  command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
+done
+"$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing; tools/install-deps.sh installs it"
+[[ -x $GAME ]] || fail "no game program at $GAME"
+shot_options=()
+if [[ -n $SHOT_DIR ]]; then
+  rm -rf "$SHOT_DIR"
+  mkdir -p "$SHOT_DIR"
+  shot_options=(--screenshots "$SHOT_DIR" --screenshooter weston)
+fi
+
+STEP_TITLE="start an X server, a session bus, the AT-SPI registry and weston, then the game"
+echo "$STEP_TITLE"
+start_xserver
+start_atspi_session
+start_weston
+echo "  working directory $PLAY_DIR"
+# No DISPLAY for the game: it must come up on Wayland or not at all.
+start_game -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET"
+
+STEP_TITLE="play through the accessibility tree and keys through weston"
+# The test's client takes screenshots through weston, so it is told the socket too.
+WAYLAND_DISPLAY="$WESTON_SOCKET" KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$WESTON_X_WINDOW" \
+  timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
+  --title-by press --confirm-by press --visit-high-scores "${shot_options[@]}" ||
+  fail "the play on Wayland stopped (its message is above)"
+
+STEP_TITLE="the game ends by itself with status 0 after File > EXIT"
+echo "$STEP_TITLE"
+expect_game_exit "File > EXIT"
+
+STEP_TITLE="check KelvaneResults.txt byte for byte"
+echo "$STEP_TITLE"
+expect_results_file "$PLAYER_NAME_1252" "$WINNING_CLICKS" Beginner "$BEGINNER_SCORE"
+
+echo "e2e Wayland game: passed"
