@@ -8,6 +8,7 @@
 #include "Score.h"
 #include "StringGrid.h"
 #include "MainWindowProtocol.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ TForm2::TForm2(const Game &game)
     setWindowTitle(QStringLiteral("W I N N E R ! ! !"));
     // The spaced-out caption would be spelt letter by letter.
     setAccessibleName(tr("Winner"));
+    readAsDialog(this);
     // Closing the main window ends the program even while this one is up.
     setAttribute(Qt::WA_QuitOnClose, false);
     // A dialog-type window, so the window manager is told to keep it above the main window.

@@ -203,6 +203,7 @@ void TestWindowProtocol::nameEntryTellsTheWinAndLabelsItsBox()
     QVERIFY(Form2->isEntryMode());
 
     QAccessibleInterface *window = accessible(Form2);
+    QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Winner"));
     QCOMPARE(window->text(QAccessible::Description),
              QStringLiteral("Board solved in 4 clicks. Type your name and press Enter."));
