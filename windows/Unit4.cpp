@@ -24,7 +24,7 @@ Tzastavka::Tzastavka()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
     Image1->setGeometry(QRect(QPoint(0, 0), kClientSize));
-    Image1->setPicture(Assets::picture(Assets::titlePicture));
+    Image1->setPicture(Assets::titlePicture());
     connect(Image1, &Picture::clicked, this, &Tzastavka::Image1Click);
 }
 
