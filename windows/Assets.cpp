@@ -31,11 +31,11 @@ QPixmap doubleResolution(const QString &doubled)
 
 QIcon programIcon()
 {
-    // Window managers draw window icons at 64 pixels at most, and every size given here is decoded
-    // and sent to the X server with each window; the larger sizes are installed for the desktop instead.
+    // Every size given here is decoded at start and sent to the X server with each window, yet window
+    // managers draw window icons at 16 and 32 pixels; launchers and task switchers take the larger
+    // sizes from the icons installed for the desktop.
     QIcon icon(QStringLiteral(":/assets/icon.png"));
-    for (int size : { 16, 22, 24, 48, 64 })
-        icon.addFile(QStringLiteral(":/assets/icons/kelvane-%1.png").arg(size));
+    icon.addFile(QStringLiteral(":/assets/icons/kelvane-16.png"));
     return icon;
 }
 

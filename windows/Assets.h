@@ -14,7 +14,7 @@ inline const QString empty = QStringLiteral(":/assets/empty.bmp");
 inline const QString sidePicture = QStringLiteral(":/assets/side.jpg");
 inline const QString portrait = QStringLiteral(":/assets/portrait.jpg");
 
-// The blue ball every window shows: the 16-colour original, plus larger sizes for desktops that ask.
+// The blue ball every window shows: the 16-colour original at 32 pixels and its 16-pixel copy.
 QIcon programIcon();
 
 // A picture at its logical size, taken from its double-resolution version where the screen needs one.

@@ -1,9 +1,12 @@
 #include "Assets.h"
 #include "TitlePixels.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QtTest>
+
+#include <algorithm>
 
 // The pictures as the program carries them, against the files they are made from.
 class TestAssets : public QObject
@@ -13,6 +16,7 @@ class TestAssets : public QObject
 private slots:
     void titlePictureShowsTheJpegsPixels();
     void titlePictureIsNotCopied();
+    void windowIconHasTheSizesWindowManagersDraw();
 };
 
 void TestAssets::titlePictureShowsTheJpegsPixels()
@@ -31,6 +35,17 @@ void TestAssets::titlePictureIsNotCopied()
     QCOMPARE(Assets::titleImage().constBits(), compiledIn);
     const QPixmap picture = Assets::titlePicture();
     QCOMPARE(picture.toImage().constBits(), compiledIn);
+}
+
+void TestAssets::windowIconHasTheSizesWindowManagersDraw()
+{
+    const QIcon icon = Assets::programIcon();
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize> { QSize(16, 16), QSize(32, 32) }));
+    // The 32-pixel one is the 16-colour original.
+    QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(QStringLiteral(":/assets/icon.png")).convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestAssets)
