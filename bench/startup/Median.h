@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // The value below which a fraction `at` (0 to 1) of the samples lie, read off the sorted samples
