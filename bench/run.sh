@@ -3,15 +3,19 @@
 #   bash bench/run.sh BUILD_DIR
 # Start-up and memory run under an X server of our own (Xvfb on a free display, gone again on exit);
 # everything else runs headless. Logs and raw samples are kept in BUILD_DIR/bench-results/.
-# KELVANE_BENCH_PAIRS sets the number of start-up pairs (at least 15; 20 unless told).
+# KELVANE_BENCH_PAIRS sets the number of start-up pairs (at least 25, the default).
+# Both programs see the caller's D-Bus session bus, if any; the table says whether one answered.
+# KELVANE_BENCH_SESSION_BUS=private runs them on a session bus of our own instead, =none on none
+# (also what happens when the caller has none).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 build_dir="$(cd "${1:-build}" && pwd)"
-pairs="${KELVANE_BENCH_PAIRS:-20}"
+pairs="${KELVANE_BENCH_PAIRS:-25}"
 results_dir="$build_dir/bench-results"
 readonly xvfb_screen="1280x1024x24"
 readonly xvfb_ready_timeout_s=10
+readonly bus_timeout_s=2
 
 game="$build_dir/kelvane"
 bench_bin="$build_dir/bench"
@@ -30,11 +34,14 @@ rm -rf "$results_dir"
 mkdir -p "$results_dir"
 scratch="$(mktemp -d)"
 xvfb_pid=""
+bus_pid=""
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  for pid in "$xvfb_pid" "$bus_pid"; do
+    if [ -n "$pid" ]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -56,6 +63,44 @@ for ((tenth = 0; tenth < xvfb_ready_timeout_s * 10; ++tenth)); do
 done
 [ -s "$scratch/display" ] || { echo "bench: Xvfb gave no display in ${xvfb_ready_timeout_s}s" >&2; exit 1; }
 display=":$(head -n 1 "$scratch/display")"
+
+# A session bus shifts both programs by several milliseconds (Qt's accessibility bridge and menu bar
+# ask it questions at start), so the table records whether one was there and answering. Without an
+# address libdbus would start a bus of its own through dbus-launch in every run (X11 autolaunch),
+# which costs more than either; an address where nothing listens rules that out.
+session_bus_state() {
+  if ! command -v dbus-send >/dev/null; then
+    echo "unknown: DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS, dbus-send missing (tools/packages/bench.txt)"
+  elif timeout "$bus_timeout_s" dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+         /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1; then
+    echo "present ($DBUS_SESSION_BUS_ADDRESS)"
+  else
+    echo "absent (nothing answers at $DBUS_SESSION_BUS_ADDRESS)"
+  fi
+}
+bus_mode="${KELVANE_BENCH_SESSION_BUS:-inherit}"
+[ "$bus_mode" = inherit ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && bus_mode=none
+case "$bus_mode" in
+  inherit) ;;
+  none) export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus" ;;
+  private)
+    command -v dbus-daemon >/dev/null || { echo "bench: dbus-daemon is missing (tools/packages/bench.txt)" >&2; exit 1; }
+    mkdir -m 700 "$scratch/bus"
+    dbus-daemon --session --nofork --address="unix:dir=$scratch/bus" --print-address=3 3>"$scratch/bus-address" \
+      >"$results_dir/dbus-daemon.log" 2>&1 &
+    bus_pid=$!
+    for ((tenth = 0; tenth < bus_timeout_s * 10; ++tenth)); do
+      [ -s "$scratch/bus-address" ] && break
+      sleep 0.1
+    done
+    [ -s "$scratch/bus-address" ] || { echo "bench: dbus-daemon gave no address, see $results_dir/dbus-daemon.log" >&2; exit 1; }
+    DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$scratch/bus-address")"
+    export DBUS_SESSION_BUS_ADDRESS
+    ;;
+  *) echo "bench: KELVANE_BENCH_SESSION_BUS is inherit, none or private" >&2; exit 1 ;;
+esac
+session_bus="$(session_bus_state)"
+echo "$session_bus" >"$results_dir/session-bus.txt"
 
 figures="$results_dir/figures.tsv"
 : >"$figures"
@@ -79,4 +124,4 @@ for micro in kelvane_bench_click kelvane_bench_game kelvane_bench_results_file; 
     "$results_dir/$micro.csv" >>"$figures"
 done
 
-awk -f "$here/table.awk" "$figures"
+awk -v dbus="$session_bus" -v pairs="$pairs" -f "$here/table.awk" "$figures"

@@ -26,7 +26,7 @@ Tzastavka::Tzastavka()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
     Image1->setGeometry(QRect(QPoint(0, 0), kClientSize));
-    Image1->setPicture(Assets::picture(Assets::titlePicture));
+    Image1->setPicture(Assets::titlePicture());
     connect(Image1, &Picture::clicked, this, &Tzastavka::Image1Click);
 
     // Without a mouse or without sight: the window has a title to announce, and the picture is a

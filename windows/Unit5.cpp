@@ -53,7 +53,6 @@ TForm5::TForm5()
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(kMemoGeometry);
-    Memo1->setFont(Look::font(Look::handwriting, MemoFontPixels, true));
     Memo1->setPlainText(kRulesLines.join(u'\n'));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -110,6 +109,10 @@ void TForm5::mouseReleaseEvent(QMouseEvent *event)
 
 void TForm5::showEvent(QShowEvent *event)
 {
+    // The text's bold handwriting face is loaded when the card is first wanted: loading it at start
+    // cost more than the rest of the card.
+    if (!Memo1->testAttribute(Qt::WA_SetFont))
+        Memo1->setFont(Look::font(Look::handwriting, MemoFontPixels, true));
     WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
 }

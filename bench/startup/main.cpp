@@ -5,7 +5,10 @@
 //   kelvane_startup_probe [--pairs N] [--settle-ms MS] [--log-dir DIR] LABEL TITLE PROGRAM LABEL TITLE PROGRAM
 //
 // Output, one figure a line: "KEY<TAB>LABEL<TAB>median" for mapped_ms (spawn to the window mapped),
-// startup_ms (spawn to mapped and painted) and peak_rss_kib.
+// startup_ms (spawn to mapped and painted) and peak_rss_kib; then for startup_ms and peak_rss_kib
+// "ratio<TAB>KEY<TAB>median<TAB>first quartile<TAB>third quartile" of the per-pair ratios of the
+// first program to the second. Each pair runs back to back, so a ratio within one pair sees the same
+// machine load; their median is what the targets are checked against.
 #include "ChildProcess.h"
 #include "Clock.h"
 #include "Median.h"
@@ -23,13 +26,16 @@
 
 namespace {
 
-constexpr int kDefaultPairs = 20;
-constexpr int kMinimumPairs = 15;
+constexpr int kDefaultPairs = 25;
+// Fewer pairs leave the quartiles of the ratios resting on two or three samples each.
+constexpr int kMinimumPairs = 25;
 // Long enough for the game's title picture (due 2 ms into the event loop) to be up when memory is read.
 constexpr int kDefaultSettleMs = 500;
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kClearTimeout = std::chrono::seconds(10);
 constexpr int kProgramCount = 2;
+constexpr double kFirstQuartile = 0.25;
+constexpr double kThirdQuartile = 0.75;
 
 struct Program
 {
@@ -119,6 +125,21 @@ RunResult runOnce(XDisplayWatch &display, const Program &program, const Options 
     return { millisecondsBetween(spawnedAt, moments.mapped), millisecondsBetween(spawnedAt, paintedAt), peakRssKib };
 }
 
+template<typename T>
+std::vector<double> pairRatios(const std::vector<T> &first, const std::vector<T> &second)
+{
+    std::vector<double> ratios;
+    for (std::size_t pair = 0; pair < first.size() && pair < second.size(); ++pair)
+        ratios.push_back(static_cast<double>(first[pair]) / static_cast<double>(second[pair]));
+    return ratios;
+}
+
+void printRatios(const std::string &key, const std::vector<double> &ratios)
+{
+    std::cout << "ratio\t" << key << '\t' << median(ratios) << '\t' << quantile(ratios, kFirstQuartile) << '\t'
+              << quantile(ratios, kThirdQuartile) << '\n';
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,6 +173,10 @@ int main(int argc, char **argv)
             std::cout << "startup_ms\t" << program.label << '\t' << median(program.startupMs) << '\n';
             std::cout << "peak_rss_kib\t" << program.label << '\t' << median(program.peakRssKib) << '\n';
         }
+        const Program &first = options.programs[0];
+        const Program &second = options.programs[1];
+        printRatios("startup_ms", pairRatios(first.startupMs, second.startupMs));
+        printRatios("peak_rss_kib", pairRatios(first.peakRssKib, second.peakRssKib));
     } catch (const std::exception &error) {
         std::cerr << "kelvane_startup_probe: " << error.what() << '\n';
         return 1;

@@ -160,6 +160,8 @@ void TestInfoWindows::rulesCardHasItsShape()
     QCOMPARE(Form5->palette().color(QPalette::Window), Look::moneyGreen);
     QCOMPARE(Form5->Label1->geometry(), QRect(104, 0, 77, 31));
     QCOMPARE(Form5->Memo1->geometry(), QRect(0, 48, 321, 257));
+    QCOMPARE(Form5->Label1->font(), Look::font(Look::handwriting, 19));
+    QCOMPARE(Form5->Memo1->font(), Look::font(Look::handwriting, 16, true));
     for (QWidget *part : { static_cast<QWidget *>(Form5), static_cast<QWidget *>(Form5->Label1),
                            static_cast<QWidget *>(Form5->Memo1), Form5->Memo1->viewport() })
         QCOMPARE(part->cursor().shape(), Qt::PointingHandCursor);
