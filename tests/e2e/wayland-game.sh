@@ -78,7 +78,14 @@ start_atspi_session
 start_weston
 echo "  working directory $PLAY_DIR"
 # No DISPLAY for the game: it must come up on Wayland or not at all.
-start_game -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET"
+wayland_game=(-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET")
+# In the sanitizer build, leaks are told apart by their whole stack: the toolkit's Wayland client
+# and the EGL driver it loads keep allocations until exit, and their quick stacks stop inside
+# libraries without frame pointers, or inside a driver already unloaded (tests/sanitizers/lsan.supp).
+if [[ -n ${ASAN_OPTIONS-} ]]; then
+  wayland_game+=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+fi
+start_game "${wayland_game[@]}"
 
 STEP_TITLE="play through the accessibility tree and keys through weston"
 # The test's client takes screenshots through weston, so it is told the socket too.
