@@ -47,7 +47,9 @@ LabelType *TForm3::addLabel(const char *name, const QString &text, const QPoint 
     auto *label = new LabelType(text, this);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    // The face is set when the window is first shown: set now, the toolkit would load every face
+    // of the window at start-up, for a window most players never open.
+    m_labelFonts.append({ label, font });
     if (colour.isValid())
         Look::setTextColour(label, colour);
     label->move(position);
@@ -137,6 +139,9 @@ void TForm3::layOutOnFirstShow()
     if (m_laidOut)
         return;
     m_laidOut = true;
+    for (const auto &[label, font] : std::as_const(m_labelFonts))
+        label->setFont(font);
+    m_labelFonts.clear();
     for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         label->adjustSize();
     Image1->setPicture(Assets::picture(Assets::portrait));

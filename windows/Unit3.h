@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 class ClickableLabel;
@@ -41,6 +44,7 @@ private:
     void layOutOnFirstShow();
 
     bool m_laidOut = false;
+    QList<QPair<QLabel *, QFont>> m_labelFonts;
 
     template<typename LabelType = QLabel>
     LabelType *addLabel(const char *name, const QString &text, const QPoint &position, const QFont &font,

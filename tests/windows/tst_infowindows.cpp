@@ -229,13 +229,21 @@ void TestInfoWindows::aboutControlsSitInPlace_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QString>("text");
-    QTest::newRow("title") << "Label3" << QPoint(88, 24) << "Kelvane";
-    QTest::newRow("version") << "Label4" << QPoint(144, 64) << "Version  2.0";
-    QTest::newRow("e-mail caption") << "Label5" << QPoint(80, 176) << "E-MAIL :";
-    QTest::newRow("e-mail") << "Label1" << QPoint(144, 176) << "kelvane@example.org";
-    QTest::newRow("thanks") << "Label6" << QPoint(80, 200) << "Thanks for help in creating this program :";
-    QTest::newRow("page caption") << "Label8" << QPoint(8, 238) << "Ofiicial page of the game : ";
-    QTest::newRow("page") << "Label9" << QPoint(176, 238) << "www.example.org/kelvane";
+    QTest::addColumn<QFont>("font");
+    const QString &hand = Look::handwriting;
+    const QString &sans = Look::sansSerif;
+    const int small = Look::DefaultFontPixels;
+    QTest::newRow("title") << "Label3" << QPoint(88, 24) << "Kelvane" << Look::font(hand, 24, true);
+    QTest::newRow("version") << "Label4" << QPoint(144, 64) << "Version  2.0" << Look::font(hand, 13);
+    QTest::newRow("e-mail caption") << "Label5" << QPoint(80, 176) << "E-MAIL :" << Look::font(sans, small, true);
+    QTest::newRow("e-mail") << "Label1" << QPoint(144, 176) << "kelvane@example.org"
+                            << Look::font(sans, small, true, true);
+    QTest::newRow("thanks") << "Label6" << QPoint(80, 200) << "Thanks for help in creating this program :"
+                            << Look::font(sans, small);
+    QTest::newRow("page caption") << "Label8" << QPoint(8, 238) << "Ofiicial page of the game : "
+                                  << Look::font(hand, 11, true);
+    QTest::newRow("page") << "Label9" << QPoint(176, 238) << "www.example.org/kelvane"
+                          << Look::font(sans, small, true, true);
 }
 
 void TestInfoWindows::aboutControlsSitInPlace()
@@ -243,12 +251,15 @@ void TestInfoWindows::aboutControlsSitInPlace()
     QFETCH(QString, name);
     QFETCH(QPoint, position);
     QFETCH(QString, text);
+    QFETCH(QFont, font);
     m_fixture->startGame();
     Form1->ABOUT1->trigger();
     const QLabel *label = Form3->findChild<QLabel *>(name);
     QVERIFY(label);
     QCOMPARE(label->pos(), position);
     QCOMPARE(label->text(), text);
+    // The faces are set on the first showing, so they are there before the window is seen.
+    QCOMPARE(label->font(), font);
     // Sized to its text once the window is up, never cut.
     QVERIFY(label->width() >= label->sizeHint().width());
     QCOMPARE(label->height(), label->sizeHint().height());
