@@ -53,10 +53,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
-for tool in Xvfb import cmp od "$PYTHON"; do
-  command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
-done
-"$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing; tools/install-deps.sh installs it"
+require_atspi_tools Xvfb import
 [[ -x $GAME ]] || fail "no game program at $GAME"
 
 STEP_TITLE="start an X server, a session bus and the AT-SPI registry, then the game"

@@ -59,10 +59,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
-for tool in Xvfb xdotool cmp od "$PYTHON"; do
-  command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
-done
-"$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing; tools/install-deps.sh installs it"
+require_atspi_tools Xvfb xdotool
 [[ -x $GAME ]] || fail "no game program at $GAME"
 shot_options=()
 if [[ -n $SHOT_DIR ]]; then

@@ -95,3 +95,13 @@ stop_atspi_session() {
   stop_one "$SESSION_BUS_PID"
   SESSION_BUS_PID=""
 }
+
+# Fails unless the tools for a play through the accessibility bus are here: Debian's Python with
+# pyatspi (PYTHON), the byte tools the results-file check uses, and any named.
+require_atspi_tools() {
+  local tool
+  for tool in cmp od "$PYTHON" "$@"; do
+    command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
+  done
+  "$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing; tools/install-deps.sh installs it"
+}
