@@ -73,20 +73,25 @@ main_id() {
   return 1
 }
 
-# Checks a window's frame: this outer size (if given) and centred on the main window's frame.
-expect_centred() {
-  local what=$1 id=$2 want_w=${3-} want_h=${4-} x y w h mx my mw mh
-  # The window manager may take a moment to settle the frame; the last reading counts.
-  sleep 0.3
+# True when a window's frame has this outer size (if given) and is centred on the main window's
+# frame, to a pixel of rounding; READING says what was measured.
+READING=""
+is_centred() {
+  local id=$1 want_w=${2-} want_h=${3-} x y w h mx my mw mh
   read -r x y w h < <(outer_geometry "$id")
   read -r mx my mw mh < <(outer_geometry "$MAIN")
-  echo "  $what: outer ${w}x${h} at ($x,$y); main ${mw}x${mh} at ($mx,$my)"
-  if [[ -n $want_w ]]; then
-    [[ $w == "$want_w" && $h == "$want_h" ]] || fail "the $what's outer size is ${w}x${h}, not ${want_w}x${want_h}"
-  fi
+  READING="outer ${w}x${h} at ($x,$y); main ${mw}x${mh} at ($mx,$my)"
+  [[ -z $want_w || ($w == "$want_w" && $h == "$want_h") ]] || return 1
   local dx=$((2 * x + w - 2 * mx - mw)) dy=$((2 * y + h - 2 * my - mh))
-  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) ||
-    fail "the $what is off the main window's centre by ($((dx / 2)),$((dy / 2))) px"
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+
+# The window manager may take a moment to settle the frame, so the check is repeated until it holds.
+expect_centred() {
+  local what=$1
+  shift
+  wait_until is_centred "$@" || { is_centred "$@" || fail "the $what is not centred at its size: $READING"; }
+  echo "  $what: $READING"
 }
 
 step "start an X server, a window manager and the game"
