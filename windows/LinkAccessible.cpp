@@ -80,9 +80,6 @@ QAccessibleInterface *linkFactory(const QString &className, QObject *object)
 
 void installLinkAccessibility()
 {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(linkFactory);
-        installed = true;
-    }
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(linkFactory);
 }

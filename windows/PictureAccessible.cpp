@@ -38,9 +38,6 @@ QAccessibleInterface *pictureFactory(const QString &className, QObject *object)
 
 void installPictureAccessibility()
 {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(pictureFactory);
-        installed = true;
-    }
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(pictureFactory);
 }

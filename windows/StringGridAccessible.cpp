@@ -193,9 +193,6 @@ QAccessibleInterface *stringGridFactory(const QString &className, QObject *objec
 
 void installStringGridAccessibility()
 {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(stringGridFactory);
-        installed = true;
-    }
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(stringGridFactory);
 }

@@ -56,11 +56,8 @@ QAccessibleInterface *textCardFactory(const QString &className, QObject *object)
 
 void readAsOneText(QPlainTextEdit *memo)
 {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(textCardFactory);
-        installed = true;
-    }
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(textCardFactory);
     memo->setProperty(kReadAsOneText, true);
     rebuildAccessibleInterface(memo);
 }

@@ -15,7 +15,6 @@
 #include "Unit5.h"
 #include "WindowPlacement.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -323,17 +322,10 @@ void TForm1::I1Click(Picture *sender)
     }
     const std::int32_t clicks = m_game.countClick();
     Label1->setText(kCounterPrefix + QString::number(clicks) + kCounterSuffix);
+    // The board turns insensitive for three seconds after a win; a screen-reader player hears why
+    // (setting the description tells assistive technology of the change).
     if (won)
-        announceWin(clicks);
-}
-
-// The board turns insensitive for three seconds after a win; a screen-reader player hears why.
-void TForm1::announceWin(std::int32_t clicks)
-{
-    QWidget *board = centralWidget();
-    board->setAccessibleDescription(tr("Board solved in %n clicks.", nullptr, clicks));
-    QAccessibleEvent solved(board, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&solved);
+        centralWidget()->setAccessibleDescription(tr("Board solved in %n clicks.", nullptr, clicks));
 }
 
 void TForm1::Timer1Timer()

@@ -86,7 +86,6 @@ private:
     void prepareBoardPictures();
     void refreshPictures();
     void showCellState(int r, int c);
-    void announceWin(std::int32_t clicks);
     QPixmap cellPicture(const QPixmap &source) const;
 
     Game m_game;

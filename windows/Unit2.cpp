@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "ClickKeys.h"
 #include "ErrorBox.h"
 #include "Look.h"
 #include "Ranking.h"
@@ -45,7 +46,7 @@ TForm2::TForm2(const Game &game)
     // A dialog-type window, so the window manager is told to keep it above the main window.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
-    WindowPlacement::setOuterGeometry(this, pos(), kOuterSize);
+    WindowPlacement::setOuterGeometry(this, pos(), kOuterSize, MainWindowProtocol::mainWindow());
 
     StringGrid1 = new StringGrid(GridColumns, GridRows, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -216,22 +217,20 @@ void TForm2::showEvent(QShowEvent *event)
 {
     QWidget *owner = MainWindowProtocol::mainWindow();
     WindowPlacement::makeTransientFor(this, owner);
-    WindowPlacement::fitOuterSize(this, kOuterSize, owner);
     WindowPlacement::centreOn(this, owner);
     QWidget::showEvent(event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     // Enter confirms the name from anywhere in the window, as a default button does in a dialog.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && isEntryMode()) {
         BitBtn1->click();
         return;
     }
     // A keyboard player leaves the table as a click on it does.
-    if ((enter || key == Qt::Key_Escape || key == Qt::Key_Space) && !isEntryMode()) {
+    if (putsAwayLikeAClick(event) && !isEntryMode()) {
         StringGrid1Click();
         return;
     }

@@ -21,11 +21,8 @@ QAccessibleInterface *dialogFactory(const QString &className, QObject *object)
 
 void readAsDialog(QWidget *window)
 {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(dialogFactory);
-        installed = true;
-    }
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(dialogFactory);
     window->setProperty(kReadAsDialog, true);
     rebuildAccessibleInterface(window);
 }

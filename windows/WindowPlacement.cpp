@@ -12,48 +12,6 @@ namespace WindowPlacement {
 
 namespace {
 
-// Waits for the window's first real frame, then shrinks the window so frame and all fit the outer size.
-class OuterSizeKeeper : public QObject
-{
-public:
-    OuterSizeKeeper(QWidget *window, const QSize &outerSize)
-        : QObject(window), m_window(window), m_outerSize(outerSize)
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == m_window && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
-            const QSize frameExtra = m_window->frameGeometry().size() - m_window->geometry().size();
-            if (!frameExtra.isNull() && !frameExtra.isEmpty()) {
-                const QPoint position = m_window->frameGeometry().topLeft();
-                m_window->removeEventFilter(this);
-                m_window->resize(m_outerSize - frameExtra);
-                m_window->move(position);
-                deleteLater();
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    QSize m_outerSize;
-};
-
-} // namespace
-
-void setOuterGeometry(QWidget *window, const QPoint &position, const QSize &outerSize)
-{
-    window->resize(outerSize);
-    window->move(position);
-    new OuterSizeKeeper(window, outerSize);
-}
-
-namespace {
-
 QMargins knownFrameMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
@@ -74,13 +32,43 @@ QMargins frameMargins(const QWidget *window, const QWidget *framed)
     return knownFrameMargins(framed);
 }
 
-void fitOuterSize(QWidget *window, const QSize &outerSize, const QWidget *framed)
-{
-    const QMargins frame = frameMargins(window, framed);
-    window->resize(outerSize.shrunkBy(frame));
-}
-
 namespace {
+
+// Gives the window its outer size: on its first showing with the frame frameMargins() expects,
+// then, once the window manager has framed it, with its real frame, once.
+class OuterSizeKeeper : public QObject
+{
+public:
+    OuterSizeKeeper(QWidget *window, const QSize &outerSize, const QWidget *framed)
+        : QObject(window), m_window(window), m_outerSize(outerSize), m_framed(framed)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched != m_window || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show))
+            return false;
+        const QSize frameExtra = m_window->frameGeometry().size() - m_window->geometry().size();
+        if (!frameExtra.isNull() && !frameExtra.isEmpty()) {
+            const QPoint position = m_window->frameGeometry().topLeft();
+            m_window->removeEventFilter(this);
+            m_window->resize(m_outerSize - frameExtra);
+            m_window->move(position);
+            deleteLater();
+        } else if (type == QEvent::Show && m_framed) {
+            // Seen before the window's own showEvent, so it is centred at this size.
+            m_window->resize(m_outerSize.shrunkBy(frameMargins(m_window, m_framed)));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QSize m_outerSize;
+    QPointer<const QWidget> m_framed;
+};
 
 // Puts the centre right when the window manager's frame turns out other than the one the window
 // was centred with: the first guess is the owner's frame (a fixed-size window has no resize border,
@@ -128,6 +116,13 @@ private:
 };
 
 } // namespace
+
+void setOuterGeometry(QWidget *window, const QPoint &position, const QSize &outerSize, const QWidget *framed)
+{
+    window->resize(outerSize);
+    window->move(position);
+    new OuterSizeKeeper(window, outerSize, framed);
+}
 
 void centreOn(QWidget *window, const QWidget *owner)
 {

@@ -8,16 +8,15 @@ class QWidget;
 namespace WindowPlacement {
 
 // Gives a window this outer size (frame included) at this screen position. The frame is only
-// known once the window manager has framed the window, so the size is corrected then, once.
-void setOuterGeometry(QWidget *window, const QPoint &position, const QSize &outerSize);
+// known once the window manager has framed the window, so the size is corrected then, once; given
+// a window already framed, the first showing takes its frame for the window's own until then.
+void setOuterGeometry(QWidget *window, const QPoint &position, const QSize &outerSize,
+                      const QWidget *framed = nullptr);
 
 // The frame the window manager puts around a window: its own once it is known, and until then,
 // on its first showing, the same as `framed` has, since every window of ours gets the same
 // decorations; none for a frameless window.
 QMargins frameMargins(const QWidget *window, const QWidget *framed);
-
-// Gives a window about to be shown this outer size, its frame counted as frameMargins() says.
-void fitOuterSize(QWidget *window, const QSize &outerSize, const QWidget *framed);
 
 // Centres a window, frame and all, on another one, kept on that window's screen. Called as the
 // window is shown, before the window manager has framed it, so its frame is taken to be the owner's.

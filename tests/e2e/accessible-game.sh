@@ -61,7 +61,7 @@ echo "$STEP_TITLE"
 start_xserver
 start_atspi_session
 echo "  display $DISPLAY, working directory $PLAY_DIR"
-start_game QT_QPA_PLATFORM=xcb
+start_accessible_game QT_QPA_PLATFORM=xcb
 
 STEP_TITLE="play through the accessibility tree"
 KELVANE_KEYS=atspi timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \

@@ -12,7 +12,6 @@ HERE=$(dirname "$(realpath "$0")")
 STEP=0
 STEP_TITLE="prepare"
 KEEP_WORK_DIR=""
-GAME_PID=""
 unset DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-e2e.XXXXXX")
 
@@ -33,6 +32,7 @@ fail() {
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/resultsfile.sh"
+source "$HERE/lib/game-process.sh"
 
 # Where the game puts things: the main window's outer geometry and the Beginner board in its client
 # area, below the menu bar; the other windows are known by their size.
@@ -62,10 +62,7 @@ readonly SOLVED_POSITION="OOOOOOOOO"
 readonly WINNING_CLICKS=("1 2" "2 1" "2 3" "3 2")
 
 cleanup() {
-  if [[ -n $GAME_PID ]]; then
-    kill "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-  fi
+  stop_game
   stop_xserver
   if [[ -n $KEEP_WORK_DIR ]]; then
     echo "  logs and screenshots kept in $WORK_DIR" >&2
@@ -77,30 +74,6 @@ trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
 # ---- the game process ------------------------------------------------------------------------
-
-start_game() {
-  mkdir -p "$WORK_DIR/runtime"
-  chmod 700 "$WORK_DIR/runtime"
-  # `timeout` ends the game even if this script is killed before its trap runs.
-  (cd "$WORK_DIR/play" && exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK_DIR/runtime" \
-    timeout -k 5 300 "$GAME" >>"$WORK_DIR/game.log" 2>&1) &
-  GAME_PID=$!
-}
-
-game_running() {
-  local state
-  state=$(awk '{ print $3 }' "/proc/$GAME_PID/stat" 2>/dev/null) || return 1
-  [[ $state != Z ]]
-}
-
-# Waits for the game to end of itself and checks that it ended well.
-expect_game_exit() {
-  wait_until eval '! game_running' || fail "the game did not exit within ${WAIT_SECONDS}s of $1"
-  local status=0
-  wait "$GAME_PID" || status=$?
-  GAME_PID=""
-  ((status == 0)) || fail "the game exited with status $status after $1"
-}
 
 # ---- the board on screen ---------------------------------------------------------------------
 
@@ -254,7 +227,7 @@ step 1 "start the game in a fresh X server and click the title picture away"
 start_xserver
 set_keyboard_layout "$KEYBOARD_LAYOUT"
 echo "  display $DISPLAY, working directory $WORK_DIR/play"
-start_game
+start_x11_game
 start_through_splash
 
 step 2 "win a Beginner game with F2 and four clicks"
@@ -296,7 +269,7 @@ difference=$(describe_difference "$RESULTS" "$EXPECTED")
 
 step 5 "start again over a damaged results file: error box, then a game"
 head -c $((DAMAGED_RECORDS * RECORD_SIZE)) "$EXPECTED" >"$RESULTS"
-start_game
+start_x11_game
 wait_until error_box || fail "no error box titled '$ERROR_TITLE' within ${WAIT_SECONDS}s"
 read -r BOX_ID box_x box_y < <(error_box)
 window_shown "$MAIN_WIDTH" "$MAIN_HEIGHT" "Kelvane" && fail "the main window is up before the error box is answered"

@@ -82,7 +82,7 @@ wayland_game=(-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET
 if [[ -n ${ASAN_OPTIONS-} ]]; then
   wayland_game+=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
 fi
-start_game "${wayland_game[@]}"
+start_accessible_game "${wayland_game[@]}"
 
 STEP_TITLE="play through the accessibility tree and keys through weston"
 # The test's client takes screenshots through weston, so it is told the socket too.

@@ -10,7 +10,6 @@ GAME=$(realpath "$1")
 HERE=$(dirname "$(realpath "$0")")
 
 STEP_TITLE="prepare"
-GAME_PID=""
 WM_PID=""
 unset DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-placement.XXXXXX")
@@ -25,6 +24,7 @@ fail() {
 }
 
 source "$HERE/lib/xsession.sh"
+source "$HERE/lib/game-process.sh"
 
 readonly MAIN_WIDTH=585 MAIN_HEIGHT=420
 readonly SCORES_WIDTH=544 SCORES_HEIGHT=375 SCORES_TITLE="W I N N E R ! ! !"
@@ -33,7 +33,7 @@ readonly SPLASH_WIDTH=670 SPLASH_HEIGHT=478
 KEEP="${KELVANE_KEEP_WORK_DIR-}"   # set it to look at the screenshots afterwards
 
 cleanup() {
-  [[ -n $GAME_PID ]] && { kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; }
+  stop_game
   [[ -n $WM_PID ]] && { kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; }
   stop_xserver
   [[ -n $KEEP ]] && echo "  kept $WORK_DIR" >&2 || rm -rf "$WORK_DIR"
@@ -96,15 +96,12 @@ expect_centred() {
 
 step "start an X server, a window manager and the game"
 start_xserver
-mkdir -p "$WORK_DIR/home" "$WORK_DIR/play" "$WORK_DIR/runtime"
-chmod 700 "$WORK_DIR/runtime"
+mkdir -p "$WORK_DIR/home"
 HOME="$WORK_DIR/home" XDG_CONFIG_HOME="$WORK_DIR/home" timeout -k 5 300 openbox >"$WORK_DIR/openbox.log" 2>&1 &
 WM_PID=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_until wm_ready || fail "openbox did not start: $(tail -3 "$WORK_DIR/openbox.log")"
-(cd "$WORK_DIR/play" && exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK_DIR/runtime" \
-  timeout -k 5 300 "$GAME" >"$WORK_DIR/game.log" 2>&1) &
-GAME_PID=$!
+start_x11_game
 
 step "put the title picture away"
 wait_until main_id || fail "no framed main window"

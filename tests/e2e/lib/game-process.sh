@@ -1,5 +1,5 @@
-# Starting the real program in a fresh folder with accessibility on, and waiting for it to end.
-# Sourced, not run. Needs: WORK_DIR, fail, wait_until (lib/xsession.sh); GAME the program.
+# Starting the real program in a fresh folder, and waiting for it to end.
+# Sourced, not run. Needs: WORK_DIR, fail (and wait_until from lib/xsession.sh); GAME the program.
 
 readonly GAME_LIFETIME_SECONDS=300   # `timeout` ends the game even if the test is killed outright
 readonly GAME_EXIT_SECONDS=15
@@ -8,13 +8,24 @@ GAME_PID=""
 PLAY_DIR="$WORK_DIR/play"
 
 # start_game [-u VAR]... [VAR=VALUE]... : the game in PLAY_DIR, its environment changed so (env's
-# own arguments). Qt's accessibility bridge waits for a screen reader to register unless told to
-# stay on; that setting goes to the game alone, never to the test's own environment.
+# own arguments).
 start_game() {
   mkdir -p "$PLAY_DIR"
-  (cd "$PLAY_DIR" && exec env "$@" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    timeout -k 5 "$GAME_LIFETIME_SECONDS" "$GAME" >>"$WORK_DIR/game.log" 2>&1) &
+  (cd "$PLAY_DIR" && exec env "$@" timeout -k 5 "$GAME_LIFETIME_SECONDS" "$GAME" >>"$WORK_DIR/game.log" 2>&1) &
   GAME_PID=$!
+}
+
+# The same with accessibility on. Qt's accessibility bridge waits for a screen reader to register
+# unless told to stay on; that setting goes to the game alone, never to the test's own environment.
+start_accessible_game() {
+  start_game "$@" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The game on X11 alone, with a runtime folder of its own.
+start_x11_game() {
+  mkdir -p "$WORK_DIR/runtime"
+  chmod 700 "$WORK_DIR/runtime"
+  start_game -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK_DIR/runtime"
 }
 
 game_running() {
