@@ -1,8 +1,8 @@
 #include "Forms.h"
 
 #include "MainWindowProtocol.h"
-#include "PictureAccessible.h"
-#include "StringGridAccessible.h"
+#include "accessibility/PictureAccessible.h"
+#include "accessibility/StringGridAccessible.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"

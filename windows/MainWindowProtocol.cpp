@@ -1,6 +1,6 @@
 #include "MainWindowProtocol.h"
 
-#include "WindowPlacement.h"
+#include "look/WindowPlacement.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,19 +1,19 @@
 #include "Unit1.h"
 
-#include "Assets.h"
-#include "BoardKeys.h"
+#include "look/Assets.h"
+#include "keys/BoardKeys.h"
 #include "Forms.h"
 #include "Levels.h"
-#include "Look.h"
+#include "look/Look.h"
 #include "MainWindowProtocol.h"
 #include "MessageBeep.h"
-#include "Picture.h"
+#include "controls/Picture.h"
 #include "SaveFailureQuestion.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
-#include "WindowPlacement.h"
+#include "look/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoardCell.h"
+#include "controls/BoardCell.h"
 #include "Game.h"
 
 #include <QMainWindow>

@@ -1,16 +1,16 @@
 #include "Unit2.h"
 
-#include "ClickKeys.h"
+#include "keys/ClickKeys.h"
 #include "ErrorBox.h"
-#include "Look.h"
+#include "look/Look.h"
 #include "Ranking.h"
 #include "ResultsFile.h"
 #include "Game.h"
 #include "Score.h"
-#include "StringGrid.h"
+#include "controls/StringGrid.h"
 #include "MainWindowProtocol.h"
-#include "WindowAccessible.h"
-#include "WindowPlacement.h"
+#include "accessibility/WindowAccessible.h"
+#include "look/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

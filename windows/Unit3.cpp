@@ -1,13 +1,13 @@
 #include "Unit3.h"
 
-#include "Assets.h"
-#include "ClickableLabel.h"
-#include "Look.h"
-#include "Picture.h"
+#include "look/Assets.h"
+#include "controls/ClickableLabel.h"
+#include "look/Look.h"
+#include "controls/Picture.h"
 #include "ShellExecute.h"
 #include "MainWindowProtocol.h"
-#include "WindowAccessible.h"
-#include "WindowPlacement.h"
+#include "accessibility/WindowAccessible.h"
+#include "look/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "Unit4.h"
 
-#include "Assets.h"
-#include "ClickKeys.h"
+#include "look/Assets.h"
+#include "keys/ClickKeys.h"
 #include "MainWindowProtocol.h"
-#include "Picture.h"
-#include "WindowAccessible.h"
-#include "WindowPlacement.h"
+#include "controls/Picture.h"
+#include "accessibility/WindowAccessible.h"
+#include "look/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

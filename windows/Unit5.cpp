@@ -1,12 +1,12 @@
 #include "Unit5.h"
 
-#include "ClickKeys.h"
-#include "ClickableLabel.h"
-#include "Look.h"
+#include "keys/ClickKeys.h"
+#include "controls/ClickableLabel.h"
+#include "look/Look.h"
 #include "MainWindowProtocol.h"
-#include "TextCardAccessible.h"
-#include "WindowAccessible.h"
-#include "WindowPlacement.h"
+#include "accessibility/TextCardAccessible.h"
+#include "accessibility/WindowAccessible.h"
+#include "look/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

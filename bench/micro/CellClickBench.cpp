@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "Forms.h"
-#include "Picture.h"
+#include "controls/Picture.h"
 #include "Unit1.h"
 #include "Unit4.h"
 

@@ -2,9 +2,9 @@
 
 #include "Forms.h"
 #include "HighScoreTable.h"
-#include "Picture.h"
+#include "controls/Picture.h"
 #include "ResidentMemory.h"
-#include "StringGrid.h"
+#include "controls/StringGrid.h"
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -2,7 +2,7 @@
 
 #include "Fonts.h"
 #include "Forms.h"
-#include "Picture.h"
+#include "controls/Picture.h"
 #include "ResultsFile.h"
 #include "Unit1.h"
 #include "Unit4.h"

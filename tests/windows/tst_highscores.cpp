@@ -3,7 +3,7 @@
 #include "Forms.h"
 #include "ResultsBytes.h"
 #include "ResultsFile.h"
-#include "StringGrid.h"
+#include "controls/StringGrid.h"
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -1,9 +1,9 @@
 #include "FormsFixture.h"
 
-#include "ClickableLabel.h"
+#include "controls/ClickableLabel.h"
 #include "Forms.h"
-#include "Look.h"
-#include "Picture.h"
+#include "look/Look.h"
+#include "controls/Picture.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"

@@ -1,8 +1,8 @@
 #include "FormsFixture.h"
 
 #include "Forms.h"
-#include "Picture.h"
-#include "StringGrid.h"
+#include "controls/Picture.h"
+#include "controls/StringGrid.h"
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -1,7 +1,7 @@
 #include "FormsFixture.h"
 
 #include "Forms.h"
-#include "Picture.h"
+#include "controls/Picture.h"
 #include "Unit1.h"
 #include "Unit4.h"
 

@@ -4,7 +4,7 @@
 #include "FormsFixture.h"
 
 #include "Forms.h"
-#include "StringGrid.h"
+#include "controls/StringGrid.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"

@@ -1,4 +1,4 @@
-#include "ClickKeys.h"
+#include "keys/ClickKeys.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "StringGridAccessible.h"
+#include "accessibility/StringGridAccessible.h"
 
-#include "StringGrid.h"
+#include "controls/StringGrid.h"
 
 #include <QAccessibleWidget>
 #include <QHash>

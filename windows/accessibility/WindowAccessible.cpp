@@ -1,6 +1,6 @@
-#include "WindowAccessible.h"
+#include "accessibility/WindowAccessible.h"
 
-#include "AccessibleRebuild.h"
+#include "accessibility/AccessibleRebuild.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "Forms.h"
 #include "HighScoreTable.h"
-#include "StringGrid.h"
+#include "controls/StringGrid.h"
 #include "Unit1.h"
 #include "Unit2.h"
 

@@ -1,8 +1,8 @@
 #include "FormsFixture.h"
 
-#include "ClickableLabel.h"
+#include "controls/ClickableLabel.h"
 #include "Forms.h"
-#include "Picture.h"
+#include "controls/Picture.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"

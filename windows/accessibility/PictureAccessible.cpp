@@ -1,6 +1,6 @@
-#include "PictureAccessible.h"
+#include "accessibility/PictureAccessible.h"
 
-#include "Picture.h"
+#include "controls/Picture.h"
 
 #include <QAccessibleWidget>
 

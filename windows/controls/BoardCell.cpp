@@ -1,4 +1,4 @@
-#include "BoardCell.h"
+#include "controls/BoardCell.h"
 
 BoardCell::BoardCell(int row, int column, QWidget *parent)
     : Picture(parent), m_row(row), m_column(column)

@@ -1,6 +1,6 @@
-#include "LinkAccessible.h"
+#include "accessibility/LinkAccessible.h"
 
-#include "ClickableLabel.h"
+#include "controls/ClickableLabel.h"
 
 #include <QAccessibleWidget>
 

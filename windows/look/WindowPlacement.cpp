@@ -1,4 +1,4 @@
-#include "WindowPlacement.h"
+#include "look/WindowPlacement.h"
 
 #include <QEvent>
 #include <QMargins>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Picture.h"
+#include "controls/Picture.h"
 
 #include <array>
 

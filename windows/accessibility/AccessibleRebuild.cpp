@@ -1,4 +1,4 @@
-#include "AccessibleRebuild.h"
+#include "accessibility/AccessibleRebuild.h"
 
 #include <QAccessible>
 

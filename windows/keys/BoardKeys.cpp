@@ -1,4 +1,4 @@
-#include "BoardKeys.h"
+#include "keys/BoardKeys.h"
 
 #include <QKeyEvent>
 

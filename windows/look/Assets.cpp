@@ -1,6 +1,6 @@
-#include "Assets.h"
+#include "look/Assets.h"
 
-#include "TitlePixels.h"
+#include "look/TitlePixels.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "TextCardAccessible.h"
+#include "accessibility/TextCardAccessible.h"
 
-#include "AccessibleRebuild.h"
+#include "accessibility/AccessibleRebuild.h"
 
 #include <QAccessibleWidget>
 #include <QPlainTextEdit>

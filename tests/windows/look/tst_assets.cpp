@@ -1,5 +1,5 @@
-#include "Assets.h"
-#include "TitlePixels.h"
+#include "look/Assets.h"
+#include "look/TitlePixels.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "ClickableLabel.h"
+#include "controls/ClickableLabel.h"
 
-#include "AccessibleRebuild.h"
-#include "ClickKeys.h"
-#include "LinkAccessible.h"
+#include "accessibility/AccessibleRebuild.h"
+#include "keys/ClickKeys.h"
+#include "accessibility/LinkAccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
