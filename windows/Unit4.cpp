@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 const QSize kClientSize { 670, 478 };
@@ -28,6 +29,7 @@ Tzastavka::Tzastavka()
     Image1->setGeometry(QRect(QPoint(0, 0), kClientSize));
     Image1->setPicture(Assets::titlePicture());
     connect(Image1, &Picture::clicked, this, &Tzastavka::Image1Click);
+    Image1->installEventFilter(this);
 
     // Without a mouse or without sight: the window has a title to announce, and the picture is a
     // button that takes the keyboard when the window comes up, the only way into the game.
@@ -58,6 +60,17 @@ void Tzastavka::showEvent(QShowEvent *event)
     WindowPlacement::makeTransientFor(this, MainWindowProtocol::mainWindow());
     WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
+}
+
+bool Tzastavka::eventFilter(QObject *watched, QEvent *event)
+{
+    // The frame is handed to the window system in the same turn as the paint, so a zero timer
+    // fires after it has gone.
+    if (watched == Image1 && event->type() == QEvent::Paint && !m_framePainted) {
+        m_framePainted = true;
+        QTimer::singleShot(0, this, &Tzastavka::firstFramePainted);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tzastavka::keyPressEvent(QKeyEvent *event)

@@ -195,26 +195,26 @@ private:
         for (int use = 0; use <= m_options.repeats; ++use) {
             const Rect scores = keyAndTime("F3 -> table painted", use == 0, kKeyF3, kScoresTitle);
             if (use == 0)
-                keepScreen(scores, "table");
+                keepScreen(m_shownWindow, "table");
             leaveByClick(scores.x + kTableX, scores.y + kTableY);
         }
         for (int use = 0; use <= m_options.repeats; ++use) {
             const Rect rules = menuAndTime("Help > Rules -> rules painted", use == 0, false, kRulesTitle);
             if (use == 0)
-                keepScreen(rules, "rules");
+                keepScreen(m_shownWindow, "rules");
             leaveByClick(rules.x + rules.width / 2, rules.y + rules.height / 2);
         }
         for (int use = 0; use <= m_options.repeats; ++use) {
-            const Rect about = menuAndTime("Help > About -> about painted", use == 0, true, kAboutTitle);
+            menuAndTime("Help > About -> about painted", use == 0, true, kAboutTitle);
             if (use == 0)
-                keepScreen(about, "about");
+                keepScreen(m_shownWindow, "about");
             closeWindow(kAboutTitle);
         }
         // The first click of the run is the first winning click; the later ones a corner clicked
         // and clicked back. A new game is asked for again only over a board that differs from the
         // start, as nothing would be drawn otherwise.
         newGame(true);
-        keepScreen(m_main, "board");
+        keepScreen(m_mainWindow, "board");
         clickCell(kWinningClicks.front(), true);
         for (int use = 0; use < m_options.repeats; ++use) {
             clickCell(kUndoneCell, false);
@@ -406,6 +406,7 @@ private:
             for (; !*found && *looked < r.mapped.size(); ++*looked) {
                 if (const xcb_window_t window = m_display.findTitled(r.mapped[*looked], title)) {
                     *where = m_display.rectOnScreen(window);
+                    m_shownWindow = window;
                     *found = true;
                 }
             }
@@ -480,7 +481,7 @@ private:
         const Response response = await(windowShown(kScoresTitle, &entry));
         record("Win -> name entry painted (from the pause's end)", first, dueAt, response);
         if (first)
-            keepScreen(entry, "name-entry");
+            keepScreen(m_shownWindow, "name-entry");
         m_input.moveTo(entry.x + kOkX, entry.y + kOkY);
         settle();
         m_input.press();
@@ -489,10 +490,12 @@ private:
         leaveByClick(entry.x + kTableX, entry.y + kTableY);
     }
 
-    void keepScreen(const Rect &area, const std::string &name)
+    // The window as it is now: a window may be moved once its frame is known, after its map.
+    void keepScreen(xcb_window_t window, const std::string &name)
     {
         if (!m_keepScreens)
             return;
+        const Rect area = m_display.rectOnScreen(window);
         savePpm(m_display.readScreen(area), area.width, m_options.logDir + "/first-" + name + ".ppm");
     }
 
@@ -504,6 +507,7 @@ private:
     Rect m_title {};
     Rect m_main {};
     xcb_window_t m_mainWindow = XCB_NONE;
+    xcb_window_t m_shownWindow = XCB_NONE;
     int m_boardAreaTop = 0;
     int m_helpX = 0;
     int m_helpY = 0;
