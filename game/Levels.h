@@ -11,9 +11,9 @@ struct Level
     int scoreDivisor;          // K of the score formula: larger boards earn more per click
 };
 
-// The skill levels in menu order; the first is the level at start-up. Everything that depends on
-// them is sized from this table or checked against it when compiled: the game's board sizes, the
-// main window's cell table, and its level items with their handlers and board origins.
+// The skill levels in menu order; the first is the level at start-up. The game's board sizes and
+// the main window's cell table are sized from this table, and the main window's level items (each
+// with its handler and board origin, in this order) are counted against it when compiled.
 // The table spells the last level as one word, the menu as two.
 inline constexpr std::array kLevels {
     Level { "Beginner", "Beginner", 3, 144 },
