@@ -4,7 +4,7 @@
 # Start-up and memory run under an X server of our own (Xvfb on a free display, gone again on exit),
 # the game against the floor and the bare program; then the answers a player waits for are timed
 # under openbox on the same server, with real input; the micro benchmarks and the soak's memory run
-# headless. Logs, raw samples and the screens of each window's first showing are kept in
+# headless; the instructions each program runs until idle are counted under callgrind. Logs, raw samples and the screens of each window's first showing are kept in
 # BUILD_DIR/bench-results/.
 # KELVANE_BENCH_PAIRS sets the number of start-up rounds (at least 25; 100 by default),
 # KELVANE_BENCH_RUNS the number of played games (12 by default).
@@ -123,6 +123,15 @@ echo "bench: start-up and memory, $pairs rounds of game, floor and bare program 
 (cd "$scratch/work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb \
   "$bench_bin/kelvane_startup_probe" --pairs "$pairs" --log-dir "$results_dir" \
   kelvane Kelvane 2 "$game" floor Floor 2 "$bench_bin/kelvane_floor" bare Bare 1 "$bench_bin/kelvane_bare") >>"$figures"
+
+# Instructions from exec until idle, which repeat where times do not (valgrind is in bench.txt).
+echo "bench: instructions under callgrind ..." >&2
+for program in kelvane:"$game" floor:"$bench_bin/kelvane_floor" bare:"$bench_bin/kelvane_bare"; do
+  count=$(cd "$scratch/work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+            bash "$here/instructions.sh" "${program#*:}" "$results_dir/callgrind-${program%%:*}") ||
+    { echo "bench: callgrind run of ${program%%:*} failed, see $results_dir/callgrind-${program%%:*}.log" >&2; exit 1; }
+  printf 'instructions\t%s\t%s\n' "${program%%:*}" "$count" >>"$figures"
+done
 
 # The answers are timed under a window manager, as a player's desktop has one.
 mkdir -m 700 "$scratch/home"

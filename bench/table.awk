@@ -8,6 +8,7 @@
 #   memory<TAB>key<TAB>median                         memory after a played game, in KiB
 #   fonts<TAB>files<TAB>families                      what fc-list reports
 #   soak_growth_kib<TAB>before<TAB>after              resident KiB over the soak's clicks
+#   instructions<TAB>program<TAB>count                exec until idle, under callgrind
 # -v pairs=N, -v runs=N and -v dbus=... are printed under the tables.
 BEGIN {
     FS = "\t"
@@ -25,6 +26,7 @@ $1 == "latency" {
 $1 == "memory" { memory[$2] = $3; next }
 $1 == "fonts" { fontFiles = $2; fontFamilies = $3; next }
 $1 == "soak_growth_kib" { soakBefore = $2; soakAfter = $3; next }
+$1 == "instructions" { instructions[$2] = $3; next }
 NF == 3 { value[$1, $2] = $3; next }
 NF == 2 { value[$1, "kelvane"] = $2 }
 
@@ -88,6 +90,11 @@ END {
            sprintf("%.1f ms", value["startup_ms", "floor"]), sprintf("%.1f ms", value["startup_ms", "bare"]),
            ratio["startup_ms", "floor/bare"], ratio["peak_rss_kib", "floor/bare"]
     printf "%-46s %10s\n", "  game: spawn to main window mapped", sprintf("%.1f ms", value["mapped_ms", "kelvane"])
+    if (("kelvane" in instructions) && ("floor" in instructions) && ("bare" in instructions))
+        printf "%-46s %10.1f M %8.1f M  to floor %.3f, to bare %.3f (bare %.1f M); repeatable, includes the work after the first frame\n",
+               "Instructions, exec until idle (callgrind)", instructions["kelvane"] / 1e6, instructions["floor"] / 1e6,
+               instructions["kelvane"] / instructions["floor"], instructions["kelvane"] / instructions["bare"],
+               instructions["bare"] / 1e6
     print ""
 
     print "Memory after a played game (F3, Rules, About, F2, clicks, two wins), median of " runs " games"
