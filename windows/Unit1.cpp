@@ -354,7 +354,9 @@ void TForm1::Timer2Timer()
 
 void TForm1::Highscores1Click()
 {
-    Form2->show();
+    // With the keyboard: where no window manager gives a new window the keyboard, Escape would
+    // otherwise go to the locked main window.
+    WindowPlacement::bringToFront(Form2);
     MainWindowProtocol::lock(Form2);
 }
 
