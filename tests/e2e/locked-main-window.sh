@@ -33,7 +33,6 @@ source "$HERE/lib/resultsfile.sh"
 readonly SPLASH_WIDTH=670 SPLASH_HEIGHT=478
 readonly RULES_WIDTH=321 RULES_HEIGHT=305
 readonly SCORES_TITLE="W I N N E R ! ! !" ABOUT_TITLE="About The Kelvane"
-readonly BEGINNER_LEFT=227 BEGINNER_TOP=90 CELL_PITCH=50 CELL_MIDDLE=22
 readonly BEGINNER_SCORE=1736
 
 cleanup() {
@@ -152,17 +151,7 @@ click_at $((rx + 20)) $((ry + 20))
 wait_until eval '! rules_id' || fail "a click did not put the rules card away"
 
 step "win a Beginner game"
-activate_main
-press_keys F2
-read -r client_x client_y < <(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
-take_screenshot
-menu_bar=$(menu_bar_height $((client_x + 560)) "$client_y") || fail "no menu bar on screen"
-for rc in "1 2" "2 1" "2 3" "3 2"; do
-  read -r r c <<<"$rc"
-  click_at $((client_x + BEGINNER_LEFT + (c - 1) * CELL_PITCH + CELL_MIDDLE)) \
-    $((client_y + menu_bar + BEGINNER_TOP + (r - 1) * CELL_PITCH + CELL_MIDDLE))
-  sleep 0.2
-done
+win_beginner_game "$MAIN"
 sleep 3
 wait_until framed_window "$SCORES_TITLE" || fail "no name entry after the win"
 ENTRY=$(framed_window "$SCORES_TITLE")

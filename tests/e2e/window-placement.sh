@@ -98,18 +98,7 @@ expect_centred "about window" "$(framed_window "$ABOUT_TITLE")"
 step "the name entry after a win, and again with F3 after closing it"
 press_keys alt+F4
 wait_until eval '! framed_window "$ABOUT_TITLE"' || fail "the about window stayed after Alt+F4"
-xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
-press_keys F2
-read -r client_x client_y < <(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
-# The Beginner board sits in the client area below the menu bar, whose height the screen shows.
-take_screenshot
-menu_bar=$(menu_bar_height $((client_x + 560)) "$client_y") || fail "no menu bar on screen"
-# The middle of each edge wins the Beginner board.
-for rc in "1 2" "2 1" "2 3" "3 2"; do
-  read -r r c <<<"$rc"
-  click_at $((client_x + 227 + (c - 1) * 50 + 22)) $((client_y + menu_bar + 90 + (r - 1) * 50 + 22))
-  sleep 0.2
-done
+win_beginner_game "$MAIN"
 # Three seconds after the win.
 sleep 3
 wait_until framed_window "$SCORES_TITLE" || fail "no name entry after the win"

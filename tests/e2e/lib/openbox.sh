@@ -1,5 +1,6 @@
 # A real window manager (openbox) on our X server, and what it tells of the windows it frames.
-# Sourced, not run. Needs: WORK_DIR, fail, wait_until and window_title (lib/xsession.sh).
+# Sourced, not run. Needs: WORK_DIR, fail, wait_until, window_title, click_at, take_screenshot and
+# menu_bar_height (lib/xsession.sh).
 # Call stop_openbox from the EXIT trap.
 
 WM_PID=""
@@ -50,4 +51,23 @@ main_id() {
     echo "$id"; return 0
   done
   return 1
+}
+
+# Starts a Beginner game with F2 in the framed main window MAIN and wins it with four real clicks,
+# the middle of each edge; the name entry comes three seconds later.
+readonly BEGINNER_LEFT=227 BEGINNER_TOP=90 CELL_PITCH=50 CELL_MIDDLE=22
+win_beginner_game() {
+  local main=$1 client_x client_y menu_bar rc r c
+  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  press_keys F2
+  read -r client_x client_y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  # The Beginner board sits in the client area below the menu bar, whose height the screen shows.
+  take_screenshot
+  menu_bar=$(menu_bar_height $((client_x + 560)) "$client_y") || fail "no menu bar on screen"
+  for rc in "1 2" "2 1" "2 3" "3 2"; do
+    read -r r c <<<"$rc"
+    click_at $((client_x + BEGINNER_LEFT + (c - 1) * CELL_PITCH + CELL_MIDDLE)) \
+      $((client_y + menu_bar + BEGINNER_TOP + (r - 1) * CELL_PITCH + CELL_MIDDLE))
+    sleep 0.2
+  done
 }
