@@ -426,7 +426,7 @@ def visit_help(app, keys):
 def quit_game(app):
     step("quit through File \u2192 EXIT")
     screenshot("before-exit")
-    at.choose(app, "File", "EXIT")
+    at.choose_last(app, "File", "EXIT")
 
 
 def main():
