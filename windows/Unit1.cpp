@@ -354,8 +354,8 @@ void TForm1::Timer2Timer()
 
 void TForm1::Highscores1Click()
 {
-    // With the keyboard: where no window manager gives a new window the keyboard, Escape would
-    // otherwise go to the locked main window.
+    // Given the keyboard too: where no window manager hands a new window the keyboard, Escape would
+    // otherwise reach only the locked main window.
     WindowPlacement::bringToFront(Form2);
     MainWindowProtocol::lock(Form2);
 }
