@@ -117,20 +117,30 @@ def grown(box, by):
     return left - by, top - by, right + by, bottom + by
 
 
-def visible_point(main, covered, margin=10):
-    """A point of the main window's box outside the box that covers part of it."""
+def visible_point(main, covered, least=2):
+    """The point of the main window's box farthest both from its edges and from the box that covers
+    part of it (the compositor may leave only a thin strip in sight); at least `least` pixels from
+    each, since both boxes are read every other pixel."""
     left, top, right, bottom = main
     c_left, c_top, c_right, c_bottom = covered
-    for y in range(top + margin, bottom - margin, 10):
-        for x in range(left + margin, right - margin, 10):
-            if not (c_left - margin <= x <= c_right + margin and c_top - margin <= y <= c_bottom + margin):
-                return x, y
-    raise at.NotFound(f"a visible part of the main window {main} beside the window over it {covered}")
+    best, best_room = None, least - 1
+    for y in range(top, bottom + 1, 2):
+        for x in range(left, right + 1, 2):
+            clear = max(c_left - x, x - c_right, c_top - y, y - c_bottom)
+            room = min(clear, x - left, right - x, y - top, bottom - y)
+            if room > best_room:
+                best, best_room = (x, y), room
+    if best is None:
+        raise at.NotFound(f"a visible part of the main window {main} beside the window over it {covered}")
+    return best
 
 
 def pointer_to(x, y, click=False):
     """The compositor's pointer to a screen point, through its X window (KELVANE_KEYS_WINDOW)."""
     window = os.environ["KELVANE_KEYS_WINDOW"]
+    # The X focus first, where the keys will be sent: a focus that moves with the pointer makes the
+    # nested compositor drop its own keyboard focus as the key sender takes it back.
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)] + (["click", "1"] if click else []),
                    check=True)
 
@@ -138,6 +148,7 @@ def pointer_to(x, y, click=False):
 # The bottom right corner of the screen, where no window of ours is placed: the pointer waits there.
 POINTER_CORNER = (1020, 764)
 MAIN_CLIENT_LEAST_HEIGHT = 300   # of its 420-pixel outer height, below the title bar and the menu
+MENU_BAR_HEIGHT = 20             # a little less than the main window's menu bar
 COVER_MARGIN = 40                # a window over the main window differs from it this near at least
 
 
@@ -398,7 +409,9 @@ def visit_high_scores(app, keys, click_main_window):
         pointer_to(*POINTER_CORNER)
         tall = lambda screen: black_box(screen)[3] - black_box(screen)[1] >= MAIN_CLIENT_LEAST_HEIGHT
         main_alone = settled_screen(tall, "the main window alone on the screen")
-        main = black_box(main_alone)
+        # With the menu bar above the black client area: it belongs to the window's client too.
+        left, top, right, bottom = black_box(main_alone)
+        main = (left, top - MENU_BAR_HEIGHT, right, bottom)
     at.choose(app, "File", "High scores...")
     read_table(app)
     if click_main_window:
