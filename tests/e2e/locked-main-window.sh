@@ -118,8 +118,13 @@ press_keys F10
 new_window() { comm -13 <(echo "$before") <(visible_windows | cut -d' ' -f1 | sort) | grep -q .; }
 wait_until new_window || fail "F10 opened no menu"
 keep_screenshot file-menu-f10
-press_keys Escape
-wait_until eval '! new_window' || fail "Escape did not close the menu"
+# A key can come before the menu has taken the keyboard; Escape is pressed again until it goes.
+menu_closed() {
+  new_window || return 0
+  press_keys Escape
+  return 1
+}
+wait_until menu_closed || fail "Escape did not close the menu"
 
 step "the about window stays above the main window when the main window is clicked"
 press_keys alt+h Down Down Return
