@@ -1,22 +1,22 @@
 #include "MainWindowProtocol.h"
 
+#include "Forms.h"
 #include "look/WindowPlacement.h"
+#include "Unit1.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 namespace MainWindowProtocol {
 
 namespace {
 
-QPointer<QWidget> theMainWindow;
+// The window that locked the main window and waits for the player; none in the pause after a win.
 QPointer<QWidget> theHolder;
 
 bool holderWaiting()
 {
-    return theMainWindow && !theMainWindow->isEnabled() && theHolder && theHolder->isVisible();
+    return Form1 && !Form1->isEnabled() && theHolder && theHolder->isVisible();
 }
 
 void bringHolderForward()
@@ -27,70 +27,50 @@ void bringHolderForward()
     }
 }
 
-// Watches the main window's activation.
-class ActivationWatch : public QObject
-{
-public:
-    explicit ActivationWatch(QWidget *mainWindow) : QObject(mainWindow)
-    {
-        mainWindow->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate && watched == theMainWindow && holderWaiting()) {
-            // Once the activation has settled: asked for in the middle of it, the desktop may undo it.
-            QTimer::singleShot(0, this, &bringHolderForward);
-        }
-        return false;
-    }
-};
-
 } // namespace
-
-void setMainWindow(QWidget *mainWindow)
-{
-    theMainWindow = mainWindow;
-    theHolder = nullptr;
-    if (mainWindow)
-        new ActivationWatch(mainWindow);
-}
 
 QWidget *mainWindow()
 {
-    return theMainWindow;
+    return Form1;
 }
 
 void lock(QWidget *holder)
 {
-    if (!theMainWindow)
+    if (!Form1)
         return;
-    theMainWindow->setEnabled(false);
+    Form1->setEnabled(false);
     theHolder = holder;
 }
 
 void handBack(const QWidget *from, Restore restore)
 {
-    if (!theMainWindow || !from->isVisible())
+    if (!Form1 || !from->isVisible())
         return;
     theHolder = nullptr;
-    theMainWindow->setEnabled(true);
+    Form1->setEnabled(true);
     if (restore == Restore::FromMinimised) {
         const Qt::WindowStates away = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-        theMainWindow->setWindowState(theMainWindow->windowState() & ~away);
+        Form1->setWindowState(Form1->windowState() & ~away);
     }
-    WindowPlacement::bringToFront(theMainWindow);
+    WindowPlacement::bringToFront(Form1);
 }
 
 void bringBack(const QWidget *from)
 {
-    if (theMainWindow && from->isVisible())
-        WindowPlacement::bringToFront(theMainWindow);
+    if (Form1 && from->isVisible())
+        WindowPlacement::bringToFront(Form1);
+}
+
+void activated()
+{
+    // Once the activation has settled: asked for in the middle of it, the desktop may undo it.
+    if (holderWaiting())
+        QTimer::singleShot(0, theHolder, &bringHolderForward);
 }
 
 bool mayClose()
 {
-    if (!theMainWindow || theMainWindow->isEnabled())
+    if (!Form1 || Form1->isEnabled())
         return true;
     bringHolderForward();
     return false;

@@ -7,13 +7,17 @@ class QWidget;
 // they go; the rules and about windows only bring it to the front again.
 namespace MainWindowProtocol {
 
-void setMainWindow(QWidget *mainWindow);
+// The main window, Form1, for the windows placed by it; null before it is made and after it is gone.
 QWidget *mainWindow();
 
 // Disables the main window while another window waits for the player: `holder` is that window, or
-// none in the pause after a win. Activated meanwhile (restored from minimised, clicked where the
-// desktop gives a click the keyboard), the main window hands the keyboard on to the holder.
+// none in the pause after a win.
 void lock(QWidget *holder = nullptr);
+
+// The main window became the active one (restored from minimised, or clicked where the desktop
+// gives a click the keyboard). While it is locked, the holder is raised and given the keyboard
+// back: the locked window answers no key.
+void activated();
 
 enum class Restore { AsItIs, FromMinimised };
 

@@ -73,6 +73,7 @@ public:
     void Timer2Timer();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -81,7 +82,7 @@ private:
     void buildMenu();
     void FormCreate();
     bool FormClose();
-    void selectLevel(int levelIndex);
+    void selectLevel(const QAction *chosen);
     QPoint boardOrigin() const;
     void prepareBoardPictures();
     void refreshPictures();
