@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QSemaphore>
 #include <QThread>
+
+#include <atomic>
 
 #include <cstdlib>
 
@@ -16,19 +19,32 @@ const char *const kDisplayGoneWarnings[] = {
     "The X11 connection broke",
 };
 
+// Long enough for a save on a slow disk; the process ends after it in any case.
+constexpr int kLongestWaitMs = 5000;
+
 std::function<void()> lastWordsToSay;
-bool armed = false;
+std::atomic<bool> armed { false };
 QtMessageHandler previousHandler = nullptr;
 
 void sayLastWords()
 {
-    if (!armed || !lastWordsToSay)
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || !lastWordsToSay || !armed.exchange(false)) // once, also if the save itself warns
         return;
-    const QCoreApplication *application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
+    if (QThread::currentThread() == application->thread()) {
+        lastWordsToSay();
         return;
-    armed = false; // once, also if the save itself warns
-    lastWordsToSay();
+    }
+    // Qt's Wayland plugin gives its warning on its event thread, while the windows go on in theirs:
+    // they are asked to save, and the process ends only once they have, or after a while.
+    static QSemaphore done;
+    QMetaObject::invokeMethod(
+        application, [] {
+            lastWordsToSay();
+            done.release();
+        },
+        Qt::QueuedConnection);
+    done.tryAcquire(1, kLongestWaitMs);
 }
 
 void watchMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
