@@ -93,22 +93,13 @@ difference=$(describe_difference "$RESULTS" "$EXPECTED")
 step 5 "start again over a damaged results file: error box, then a game"
 head -c $((DAMAGED_RECORDS * RECORD_SIZE)) "$EXPECTED" >"$RESULTS"
 start_x11_game
-wait_until error_box || fail "no error box titled '$ERROR_TITLE' within ${WAIT_SECONDS}s"
-read -r BOX_ID box_x box_y < <(error_box)
+wait_for_error_box
 window_shown "$MAIN_WIDTH" "$MAIN_HEIGHT" "Kelvane" && fail "the main window is up before the error box is answered"
 take_screenshot || fail "no screenshot"
-red=$(red_share "$box_x" "$box_y" "$ICON_AREA" "$ICON_AREA")
+red=$(red_share "$BOX_X" "$BOX_Y" "$ICON_AREA" "$ICON_AREA")
 awk -v share="$red" -v least="$ICON_MIN_RED_SHARE" 'BEGIN { exit !(share >= least) }' ||
   fail "the box titled '$ERROR_TITLE' shows no red error icon (red share $red)"
-wait_until focus_is "$BOX_ID" || fail "the error box did not get the keyboard"
-# The X focus can arrive before Qt has made the box its active window, and a key pressed in
-# between is lost; so Enter is pressed again until the box goes (a stray one does nothing after).
-box_answered() {
-  error_box >/dev/null || return 0
-  press_keys Return
-  return 1
-}
-wait_until box_answered || fail "Enter did not dismiss the error box"
+answer_error_box
 start_through_splash
 new_beginner_game
 BOARD=$START_POSITION

@@ -109,6 +109,26 @@ error_box() {
   return 1
 }
 
+# Waits for the error box; BOX_ID, BOX_X, BOX_Y are its window's.
+wait_for_error_box() {
+  wait_until error_box || fail "no error box titled '$ERROR_TITLE' within ${WAIT_SECONDS}s"
+  read -r BOX_ID BOX_X BOX_Y < <(error_box)
+}
+
+# The X focus can arrive before Qt has made the box its active window, and a key pressed in
+# between is lost; so Enter is pressed again until the box goes (a stray one does nothing after).
+box_answered() {
+  error_box >/dev/null || return 0
+  press_keys Return
+  return 1
+}
+
+# Answers the error box with Enter.
+answer_error_box() {
+  wait_until focus_is "$BOX_ID" || fail "the error box did not get the keyboard"
+  wait_until box_answered || fail "Enter did not dismiss the error box"
+}
+
 # Checks that a window of this size sits centred on the main window (to a pixel of rounding).
 expect_centred_on_main() {
   local what=$1 x=$2 y=$3 width=$4 height=$5
