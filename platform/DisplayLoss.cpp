@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QSemaphore>
 #include <QThread>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <cstdlib>
 
@@ -20,31 +21,55 @@ const char *const kDisplayGoneWarnings[] = {
 };
 
 // Long enough for a save on a slow disk; the process ends after it in any case.
-constexpr int kLongestWaitMs = 5000;
+constexpr auto kLongestWait = std::chrono::seconds(5);
 
 std::function<void()> lastWordsToSay;
-std::atomic<bool> armed { false };
 QtMessageHandler previousHandler = nullptr;
+std::mutex stateMutex;
+std::condition_variable saidThem;
+bool armed = false;
+bool asked = false;   // the process is ending: the windows' thread has been asked to save
+bool started = false; // ... and has begun
+bool said = false;
+
+// On the windows' thread only, and once, whoever asks first.
+void sayThemNow()
+{
+    {
+        const std::lock_guard<std::mutex> lock(stateMutex);
+        if (started)
+            return;
+        started = true;
+    }
+    lastWordsToSay();
+    const std::lock_guard<std::mutex> lock(stateMutex);
+    said = true;
+    saidThem.notify_all();
+}
 
 void sayLastWords()
 {
     QCoreApplication *application = QCoreApplication::instance();
-    if (!application || !lastWordsToSay || !armed.exchange(false)) // once, also if the save itself warns
+    if (!application)
         return;
+    std::unique_lock<std::mutex> lock(stateMutex);
+    const bool first = armed; // once, also if the save itself warns
+    armed = false;
+    if (!first && !asked)
+        return;
+    asked = true;
+    lock.unlock();
     if (QThread::currentThread() == application->thread()) {
-        lastWordsToSay();
+        sayThemNow();
         return;
     }
-    // Qt's Wayland plugin gives its warning on its event thread, while the windows go on in theirs:
-    // they are asked to save, and the process ends only once they have, or after a while.
-    static QSemaphore done;
-    QMetaObject::invokeMethod(
-        application, [] {
-            lastWordsToSay();
-            done.release();
-        },
-        Qt::QueuedConnection);
-    done.tryAcquire(1, kLongestWaitMs);
+    // Qt's Wayland plugin gives its warning on its event threads, and may end the process from more
+    // than one of them, and from the windows' thread too: the windows' thread is asked to save, and
+    // every other thread that would end the process waits until it has, or for a while.
+    if (first)
+        QMetaObject::invokeMethod(application, sayThemNow, Qt::QueuedConnection);
+    lock.lock();
+    saidThem.wait_for(lock, kLongestWait, [] { return said; });
 }
 
 void watchMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -69,11 +94,13 @@ void beforeTheDisplayGoes(std::function<void()> lastWords)
         return true;
     }();
     Q_UNUSED(installed)
+    const std::lock_guard<std::mutex> lock(stateMutex);
     lastWordsToSay = std::move(lastWords);
     armed = true;
 }
 
 void displayLossNoLongerMatters()
 {
+    const std::lock_guard<std::mutex> lock(stateMutex);
     armed = false;
 }

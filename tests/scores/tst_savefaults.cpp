@@ -119,6 +119,16 @@ QByteArray winnersBytes(const QList<QStringList> &names)
     return ResultsBytes::file(rows);
 }
 
+// LeakSanitizer cannot work under ptrace and would end a sanitizer build's helper with its own error.
+QProcessEnvironment helperEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asanOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       asanOptions + (asanOptions.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    return environment;
+}
+
 bool waitForTemporaryFile(const QString &directory)
 {
     const QRegularExpression temporary(QStringLiteral("^KelvaneResults\\.txt\\.[A-Za-z]{6}$"));
@@ -173,12 +183,7 @@ Run TestSaveFaults::runHelper(const QStringList &program, const QString &directo
 {
     QProcess process;
     process.setWorkingDirectory(directory);
-    // LeakSanitizer cannot work under ptrace and would end a sanitizer build's helper with its own error.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString asanOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       asanOptions + (asanOptions.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(helperEnvironment());
     process.start(program.first(), program.mid(1));
     Run run;
     if (!process.waitForFinished(kHelperTimeoutMs))
@@ -385,6 +390,7 @@ void TestSaveFaults::twoSavesAtTheSameInstantBothCount()
     // wins and saves meanwhile.
     QProcess first;
     first.setWorkingDirectory(dir.path());
+    first.setProcessEnvironment(helperEnvironment());
     first.start(m_strace, { QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
                             QStringLiteral("trace=rename"), QStringLiteral("-e"),
                             QStringLiteral("inject=rename:delay_enter=%1").arg(kRenameDelayMicroseconds),
