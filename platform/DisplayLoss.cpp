@@ -97,6 +97,7 @@ void beforeTheDisplayGoes(std::function<void()> lastWords)
     const std::lock_guard<std::mutex> lock(stateMutex);
     lastWordsToSay = std::move(lastWords);
     armed = true;
+    asked = started = said = false;
 }
 
 void displayLossNoLongerMatters()
