@@ -156,7 +156,7 @@ click_at $((rx + 20)) $((ry + 20))
 wait_until eval '! rules_id' || fail "a click did not put the rules card away"
 
 step "win a Beginner game"
-win_beginner_game "$MAIN"
+win_framed_beginner_game "$MAIN"
 sleep 3
 wait_until framed_window "$SCORES_TITLE" || fail "no name entry after the win"
 ENTRY=$(framed_window "$SCORES_TITLE")

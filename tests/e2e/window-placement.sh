@@ -98,7 +98,7 @@ expect_centred "about window" "$(framed_window "$ABOUT_TITLE")"
 step "the name entry after a win, and again with F3 after closing it"
 press_keys alt+F4
 wait_until eval '! framed_window "$ABOUT_TITLE"' || fail "the about window stayed after Alt+F4"
-win_beginner_game "$MAIN"
+win_framed_beginner_game "$MAIN"
 # Three seconds after the win.
 sleep 3
 wait_until framed_window "$SCORES_TITLE" || fail "no name entry after the win"

@@ -56,7 +56,7 @@ main_id() {
 # Starts a Beginner game with F2 in the framed main window MAIN and wins it with four real clicks,
 # the middle of each edge; the name entry comes three seconds later.
 readonly BEGINNER_LEFT=227 BEGINNER_TOP=90 CELL_PITCH=50 CELL_MIDDLE=22
-win_beginner_game() {
+win_framed_beginner_game() {
   local main=$1 client_x client_y menu_bar rc r c
   xdotool windowactivate --sync "$main" 2>/dev/null || true
   press_keys F2
