@@ -18,14 +18,16 @@ for pattern in '\.dsc$' '^.* kelvane_[^ ]*\.deb$' 'kelvane-dbgsym_[^ ]*\.deb$'; 
   expect "the .changes lists a file matching $pattern" grep -qE "$pattern" <<<"$listed"
 done
 
-# lintian says so when it runs as root, as the CI does; nothing to do with the package.
+# lintian says so when it runs as root, as the CI does; nothing to do with the package. Its exit
+# status counts the overridden tags it shows as faults, so the verdict comes from the tags it
+# prints, where an overridden tag is an O:.
 output=$(lintian --display-info --display-experimental --pedantic --show-overrides \
-  --fail-on error,warning "${changes[0]}" 2> >(grep -v 'running with root privileges' >&2))
+  --fail-on none "${changes[0]}" 2> >(grep -v 'running with root privileges' >&2))
 status=$?
 printf '%s\n' "$output"
 faults=$(grep -E '^[EW]: ' <<<"$output")
 expect "lintian reports no error and no warning:
 $faults" test -z "$faults"
-expect "lintian succeeds (exit status $status)" test "$status" -eq 0
+expect "lintian ran through (exit status $status)" test "$status" -eq 0
 
 finish

@@ -55,16 +55,15 @@ fi
 piuparts "${options[@]}" "${debs[0]}" >"$tmp/piuparts.log" 2>&1
 status=$?
 [[ -s $base.new ]] && mv -- "$base.new" "$base"
-# The verdicts and the warnings, then the whole log when anything failed.
-grep -E '^[0-9:]+s (INFO|ERROR|WARN|FAIL|PASS|DUMP)?: *(PASS|FAIL|WARN|ERROR)' "$tmp/piuparts.log" |
-  grep -vE 'DUMP' || true
-tail -n 3 "$tmp/piuparts.log"
+# The whole log stays in the build folder; the verdicts, warnings and the tests' steps are printed.
+cp -- "$tmp/piuparts.log" "$cache/piuparts.log"
+grep -E '^[0-9hms.]+ (INFO|ERROR|WARNING|FAIL): ' "$tmp/piuparts.log" |
+  grep -vE 'INFO: (Running|Starting|Copying|Setting|Ignoring|Mounting|Unmounting|Removing|Cleaning)' || true
 expect "piuparts passes (exit status $status)" test "$status" -eq 0
 expect "the install and purge test passed" grep -q 'PASS: Installation and purging test' "$tmp/piuparts.log"
 expect "the upgrade from $old_version passed" \
   grep -q 'PASS: Installation, upgrade and purging tests' "$tmp/piuparts.log"
-expect "the upgrade test started from $old_version" \
-  grep -qE "kelvane.*$old_version|$old_version.*kelvane" "$tmp/piuparts.log"
-((FAILURES)) && cp -- "$tmp/piuparts.log" "$cache/piuparts-failed.log" &&
-  echo "the whole log: $cache/piuparts-failed.log" >&2
+expect "the upgrade test installed $old_version with apt, then $new_version over it" \
+  grep -qF "Unpacking kelvane ($new_version) over ($old_version)" "$tmp/piuparts.log"
+((FAILURES)) && echo "the whole log: $cache/piuparts.log" >&2
 finish
