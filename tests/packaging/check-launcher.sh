@@ -105,7 +105,7 @@ temporary="$tmp/temporary files"
 mkdir -p "$temporary"
 blocked="$tmp/blocked home"
 mkdir -p "$blocked" && touch "$blocked/.local"
-WANT_DETAIL="$blocked/.local" launch_elsewhere "the folder cannot be made" "$temporary" \
+WANT_DETAIL="$blocked/.local is a file, not a folder" launch_elsewhere "the folder cannot be made" "$temporary" \
   "cannot keep its high scores in $blocked/.local/share/kelvane" HOME="$blocked" TMPDIR="$temporary"
 locked="$tmp/locked data"
 mkdir -p "$locked/kelvane" && chmod 000 "$locked/kelvane"

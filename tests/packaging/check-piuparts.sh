@@ -2,8 +2,8 @@
 # piuparts, in a minimal bookworm made by debootstrap from the Debian registry this machine uses:
 # the package installs and purges cleanly, and upgrades cleanly from the previous version. That
 # one comes from a local repository in the chroot, so piuparts's own upgrade test installs it
-# with apt first, then the new package over it. piuparts installs no Recommends (its default): in
-# a minimal base they pull in a sound server and a session manager, which are not our files.
+# with apt first, then the new package over it. Recommends stay out (piuparts's default): in a
+# minimal base they pull in a sound server, polkit and systemd, whose own leftovers piuparts faults.
 # The base tarball is kept in CACHE-DIR, so a second run skips debootstrap.
 # Usage: check-piuparts.sh DEB-DIR PREVIOUS-DEB-DIR CACHE-DIR
 # Exits 77 (counted as skipped) when not root or when the registry cannot be reached.
