@@ -3,13 +3,12 @@
 #include "keys/ClickKeys.h"
 #include "ErrorBox.h"
 #include "look/Look.h"
-#include "Ranking.h"
 #include "ResultsFile.h"
 #include "Game.h"
 #include "Score.h"
 #include "controls/StringGrid.h"
 #include "MainWindowProtocol.h"
-#include "accessibility/WindowAccessible.h"
+#include "SecondaryWindow.h"
 #include "look/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -40,12 +39,8 @@ TForm2::TForm2(const Game &game)
     setWindowTitle(QStringLiteral("W I N N E R ! ! !"));
     // The spaced-out caption would be spelt letter by letter.
     setAccessibleName(tr("Winner"));
-    readAsDialog(this);
-    // Closing the main window ends the program even while this one is up.
-    setAttribute(Qt::WA_QuitOnClose, false);
-    // A dialog-type window, so the window manager is told to keep it above the main window.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    SecondaryWindow::setUp(this, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                                     | Qt::WindowCloseButtonHint);
     WindowPlacement::setOuterGeometry(this, pos(), kOuterSize, MainWindowProtocol::mainWindow());
 
     StringGrid1 = new StringGrid(GridColumns, GridRows, this);
@@ -165,10 +160,18 @@ void TForm2::showNameEntry()
 
 void TForm2::BitBtn1Click()
 {
+    // One ranking per confirmation: the button is pressed only while it shows (a screen reader's
+    // press action reaches a hidden one too).
+    if (!isEntryMode())
+        return;
     Label1->hide();
     Edit1->hide();
     StringGrid1->show();
     BitBtn1->hide();
+    // Hidden, the box and the button have nowhere to pass the keyboard on to, and the button would
+    // keep it, clicking again at every Enter or Space. The window itself takes the keys now, and
+    // they leave the table as a click does.
+    setFocus(Qt::OtherFocusReason);
     setAccessibleDescription(QString());
 
     const Score result = score(m_game.rowCount(), m_game.clickCount());
@@ -179,7 +182,7 @@ void TForm2::BitBtn1Click()
         StagedRows rows;
         for (int row = 1; row <= kStagingRow; ++row)
             rows[row - 1] = entryAt(row);
-        setTableRows(rankEntries(rows));
+        setTableRows(m_results.rankNewEntry(rows));
     });
 }
 
@@ -199,11 +202,13 @@ void TForm2::leave()
 void TForm2::clearResults()
 {
     setDefaultRows();
+    m_results.clear();
 }
 
 void TForm2::saveResults()
 {
-    m_results.save(tableRows());
+    // Another copy of the game may have saved meanwhile; the table shows what the file now holds.
+    setTableRows(m_results.save(tableRows()));
 }
 
 void TForm2::FormClose()
@@ -217,28 +222,15 @@ void TForm2::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TForm2::showEvent(QShowEvent *event)
-{
-    QWidget *owner = MainWindowProtocol::mainWindow();
-    WindowPlacement::makeTransientFor(this, owner);
-    WindowPlacement::centreOn(this, owner);
-    // Its window is made while the title picture is up, and the main window has been raised above it
-    // since; mapped, a window keeps its place among the others, so without a window manager it would
-    // come up under the main window.
-    raise();
-    QWidget::showEvent(event);
-}
-
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     // Enter confirms the name from anywhere in the window, as a default button does in a dialog.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && isEntryMode()) {
+    if (isEntryMode() && confirmsLikeEnter(event)) {
         BitBtn1->click();
         return;
     }
     // A keyboard player leaves the table as a click on it does.
-    if (putsAwayLikeAClick(event) && !isEntryMode()) {
+    if (!isEntryMode() && putsAwayLikeAClick(event)) {
         StringGrid1Click();
         return;
     }

@@ -5,8 +5,7 @@
 #include "look/Look.h"
 #include "MainWindowProtocol.h"
 #include "accessibility/TextCardAccessible.h"
-#include "accessibility/WindowAccessible.h"
-#include "look/WindowPlacement.h"
+#include "SecondaryWindow.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,8 +36,7 @@ TForm5::TForm5()
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("RULES"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_QuitOnClose, false);
+    SecondaryWindow::setUp(this, Qt::FramelessWindowHint);
     setFixedSize(kClientSize);
     Look::setBackground(this, Look::moneyGreen);
     setCursor(Qt::PointingHandCursor);
@@ -71,7 +69,6 @@ TForm5::TForm5()
     Memo1->installEventFilter(this);
 
     // Read aloud, the card is a dialog whose caption labels one paragraph, not a text field to walk.
-    readAsDialog(this);
     Label1->setBuddy(Memo1);
     readAsOneText(Memo1);
 }
@@ -113,6 +110,5 @@ void TForm5::showEvent(QShowEvent *event)
     // cost more than the rest of the card.
     if (!Memo1->testAttribute(Qt::WA_SetFont))
         Memo1->setFont(Look::font(Look::handwriting, MemoFontPixels, true));
-    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
 }
