@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "IdleSteps.h"
 #include "accessibility/Accessibility.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -13,6 +14,10 @@ TForm3 *Form3 = nullptr;
 Tzastavka *zastavka = nullptr;
 TForm5 *Form5 = nullptr;
 
+namespace {
+void prepareFirstShowings();
+}
+
 void createForms()
 {
     // Before the first window: each control is shown to screen readers as it is built.
@@ -23,7 +28,25 @@ void createForms()
     Form3 = new TForm3;
     zastavka = new Tzastavka;
     Form5 = new TForm5;
+    prepareFirstShowings();
 }
+
+namespace {
+
+// The other windows get their windows on the display while the title picture is up, a window per
+// turn of the loop from the turn after the picture's first frame: made at a first showing, that cost
+// the player as much again as the showing itself. Their faces and pictures still wait for that
+// showing: loaded here they would add more to the memory held from the start than they save.
+void prepareFirstShowings()
+{
+    auto *steps = new IdleSteps(Form1);
+    steps->add([] { Form2->winId(); });
+    steps->add([] { Form3->winId(); });
+    steps->add([] { Form5->winId(); });
+    QObject::connect(zastavka, &Tzastavka::firstFramePainted, steps, &IdleSteps::start);
+}
+
+} // namespace
 
 void destroyForms()
 {

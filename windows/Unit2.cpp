@@ -70,7 +70,7 @@ TForm2::TForm2(const Game &game)
     // The label names the box for screen readers.
     Label1->setBuddy(Edit1);
 
-    BitBtn1 = new QPushButton(Look::checkMarkGlyph(), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(kButtonGeometry);
     BitBtn1->setFont(Look::font(Look::sansSerif, Look::DefaultFontPixels, true));
@@ -146,6 +146,10 @@ void TForm2::showNameEntry()
     StringGrid1->hide();
     setAccessibleDescription(tr("Board solved in %n clicks. Type your name and press Enter.", nullptr,
                                 m_game.clickCount()));
+    // The check mark is drawn when the button is first wanted: drawn at start, its curves brought in
+    // a few hundred KiB of the maths library for a button most runs never show.
+    if (BitBtn1->icon().isNull())
+        BitBtn1->setIcon(Look::checkMarkGlyph());
     activateWindow();
     // The last name is offered again, selected so that typing replaces it; setting it afresh also
     // drops the box's undo history, which would otherwise grow with every win of a long run.

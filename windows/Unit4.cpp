@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 const QSize kClientSize { 670, 478 };
@@ -25,6 +26,7 @@ Tzastavka::Tzastavka()
     Image1->setGeometry(QRect(QPoint(0, 0), kClientSize));
     Image1->setPicture(Assets::titlePicture());
     connect(Image1, &Picture::clicked, this, &Tzastavka::Image1Click);
+    Image1->installEventFilter(this);
 
     // Without a mouse or without sight: the window has a title to announce, and the picture is a
     // button that takes the keyboard when the window comes up, the only way into the game.
@@ -47,6 +49,17 @@ void Tzastavka::closeEvent(QCloseEvent *event)
 {
     MainWindowProtocol::handBack(this);
     event->accept();
+}
+
+bool Tzastavka::eventFilter(QObject *watched, QEvent *event)
+{
+    // The frame is handed to the window system in the same turn as the paint, so a zero timer
+    // fires after it has gone.
+    if (watched == Image1 && event->type() == QEvent::Paint && !m_framePainted) {
+        m_framePainted = true;
+        QTimer::singleShot(0, this, &Tzastavka::firstFramePainted);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tzastavka::keyPressEvent(QKeyEvent *event)

@@ -18,7 +18,15 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    // In the turn of the loop after the picture's first frame went to the window system.
+    void firstFramePainted();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_framePainted = false;
 };

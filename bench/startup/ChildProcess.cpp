@@ -43,10 +43,20 @@ ChildProcess::~ChildProcess()
 // Read from the running process: its own high-water mark, untouched by the memory of the spawner.
 long ChildProcess::peakResidentKib() const
 {
+    return statusKib("VmHWM:");
+}
+
+long ChildProcess::residentKib() const
+{
+    return statusKib("VmRSS:");
+}
+
+long ChildProcess::statusKib(const std::string &wanted) const
+{
     std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == wanted) {
             long kib = 0;
             status >> kib;
             return kib;

@@ -16,9 +16,14 @@ public:
 
     // The most memory the program has held resident so far (VmHWM), in KiB.
     long peakResidentKib() const;
+    // The memory it holds resident now (VmRSS), in KiB.
+    long residentKib() const;
+    pid_t pid() const { return m_pid; }
     // Sends SIGTERM, falls back to SIGKILL if the program lingers, and reaps it.
     void terminate();
 
 private:
+    long statusKib(const std::string &key) const;
+
     pid_t m_pid = -1;
 };

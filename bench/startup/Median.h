@@ -27,3 +27,14 @@ double median(std::vector<T> samples)
 {
     return quantile(std::move(samples), 0.5);
 }
+
+// The 95 % confidence interval of the median of independent samples, from their order statistics
+// alone (no shape assumed): the samples at ranks n/2 -+ 1.96 sqrt(n)/2, read as quantile() does.
+template<typename T>
+std::pair<double, double> medianConfidence(const std::vector<T> &samples)
+{
+    constexpr double kNormal95 = 1.96;
+    const double n = static_cast<double>(samples.size());
+    const double halfWidth = kNormal95 * std::sqrt(n) / 2.0 / n;
+    return { quantile(samples, std::max(0.0, 0.5 - halfWidth)), quantile(samples, std::min(1.0, 0.5 + halfWidth)) };
+}

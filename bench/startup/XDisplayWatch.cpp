@@ -183,7 +183,17 @@ bool XDisplayWatch::anyWindowMapped()
     for (int i = 0; i < count; ++i) {
         const auto attributes = own(xcb_get_window_attributes_reply(
             m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr));
-        if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED)
+            continue;
+        // A window manager keeps a window of its own mapped off screen (openbox at -100, -100).
+        Rect rect {};
+        try {
+            rect = rectOnScreen(children[i]);
+        } catch (const std::runtime_error &) {
+            continue; // gone meanwhile
+        }
+        if (rect.x + rect.width > 0 && rect.y + rect.height > 0 && rect.x < m_screen->width_in_pixels
+            && rect.y < m_screen->height_in_pixels)
             return true;
     }
     return false;
@@ -199,47 +209,158 @@ void XDisplayWatch::waitUntilScreenClear(Clock::time_point deadline)
     discardEvents();
 }
 
-XDisplayWatch::WindowMoments XDisplayWatch::waitForPaintedWindow(const std::string &title,
+XDisplayWatch::WindowMoments XDisplayWatch::waitForPaintedWindow(const std::string &title, int windows,
                                                                  Clock::time_point deadline)
 {
-    xcb_window_t window = XCB_NONE;
+    std::vector<xcb_window_t> found;
+    std::vector<Coverage> coverages;
+    std::vector<Area> areas;
     Clock::time_point mappedAt;
-    while (window == XCB_NONE) {
+    Clock::time_point drawnAt;
+    const auto complete = [&] {
+        if (static_cast<int>(found.size()) < windows)
+            return false;
+        return std::all_of(coverages.begin(), coverages.end(), [](const Coverage &c) { return c.isComplete(); });
+    };
+    // Drawing reaches the server only after a map, so every rectangle that paints a window's area is
+    // still to come in the event queue when its map is read.
+    while (!complete()) {
         xcb_generic_event_t *event = nextEvent(deadline);
-        if (!event)
-            throw std::runtime_error("no window titled \"" + title + "\" was mapped in time");
-        if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY) {
+        if (!event) {
+            throw std::runtime_error(found.empty() ? "no window titled \"" + title + "\" was mapped in time"
+                                                   : "the windows titled \"" + title + "\" were not painted in time");
+        }
+        if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && static_cast<int>(found.size()) < windows) {
             const Clock::time_point seenAt = Clock::now();
             const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
-            if (windowTitle(map->window) == title) {
-                window = map->window;
-                mappedAt = seenAt;
+            // Under a window manager the window mapped at the top is its frame, the program's window inside.
+            if (findTitled(map->window, title) != XCB_NONE) {
+                // A window gone again at once (a window manager's passing frame) counts for nothing.
+                try {
+                    areas.push_back(areaOnScreen(map->window));
+                    coverages.emplace_back(areas.back());
+                    if (found.empty())
+                        mappedAt = seenAt;
+                    found.push_back(map->window);
+                } catch (const std::runtime_error &) {
+                }
             }
-        }
-        std::free(event);
-    }
-
-    // Drawing reaches the server only after the map, so every rectangle that paints the area is
-    // still to come in the event queue.
-    const Area area = areaOnScreen(window);
-    Coverage coverage(area);
-    Clock::time_point drawnAt;
-    while (!coverage.isComplete()) {
-        xcb_generic_event_t *event = nextEvent(deadline);
-        if (!event)
-            throw std::runtime_error("the window titled \"" + title + "\" was not painted in time");
-        if (event->response_type == m_damageNotifyType) {
+        } else if (event->response_type == m_damageNotifyType) {
             drawnAt = Clock::now();
             const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
-            coverage.add(damage->area.x, damage->area.y, damage->area.width, damage->area.height);
+            for (Coverage &coverage : coverages)
+                coverage.add(damage->area.x, damage->area.y, damage->area.width, damage->area.height);
         }
         std::free(event);
     }
 
-    // Not timed: read the frame back, to keep it and to check that it is what the rectangles said.
-    if (!isPainted(area))
+    // Not timed: read the main window's frame back, to keep it and to check that it is what the
+    // rectangles said.
+    if (!isPainted(areas.front()))
         throw std::runtime_error("the window titled \"" + title + "\" was drawn over, yet shows no painted frame");
     return { mappedAt, drawnAt };
+}
+
+bool XDisplayWatch::Response::drewInto(int x, int y, int width, int height) const
+{
+    return std::any_of(drawn.begin(), drawn.end(), [&](const std::array<int, 4> &r) {
+        return r[0] < x + width && x < r[0] + r[2] && r[1] < y + height && y < r[1] + r[3];
+    });
+}
+
+XDisplayWatch::Response XDisplayWatch::awaitResponse(const std::function<bool(const Response &)> &answered,
+                                                     Clock::duration quiet, Clock::time_point deadline)
+{
+    Response response;
+    bool done = false;
+    Clock::time_point doneAt {};
+    for (;;) {
+        if (!done && answered(response)) {
+            done = true;
+            doneAt = Clock::now();
+        }
+        const Clock::time_point quietFrom = std::max(response.lastDrawn, doneAt);
+        const Clock::time_point until = done ? std::min(deadline, quietFrom + quiet) : deadline;
+        xcb_generic_event_t *event = nextEvent(until);
+        if (!event) {
+            if (done && Clock::now() >= quietFrom + quiet)
+                return response;
+            if (Clock::now() >= deadline)
+                throw std::runtime_error("the screen gave no answer in time");
+            continue;
+        }
+        const std::uint8_t type = event->response_type & ~0x80;
+        if (event->response_type == m_damageNotifyType) {
+            response.lastDrawn = Clock::now();
+            ++response.rectangles;
+            const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
+            response.drawn.push_back({ damage->area.x, damage->area.y, damage->area.width, damage->area.height });
+            response.drawnAt.push_back(response.lastDrawn);
+        } else if (type == XCB_MAP_NOTIFY) {
+            response.mapped.push_back(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);
+            response.mappedAt.push_back(Clock::now());
+        } else if (type == XCB_UNMAP_NOTIFY) {
+            response.unmapped.push_back(reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window);
+        }
+        std::free(event);
+    }
+}
+
+xcb_window_t XDisplayWatch::findTitled(xcb_window_t top, const std::string &title)
+{
+    if (windowTitle(top) == title)
+        return top;
+    const auto tree = own(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, top), nullptr));
+    if (!tree)
+        return XCB_NONE;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = 0; i < count; ++i) {
+        if (const xcb_window_t found = findTitled(children[i], title))
+            return found;
+    }
+    return XCB_NONE;
+}
+
+XDisplayWatch::Rect XDisplayWatch::rectOnScreen(xcb_window_t window)
+{
+    const auto geometry = own(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+    const auto origin = own(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_screen->root, 0, 0), nullptr));
+    if (!geometry || !origin)
+        throw std::runtime_error("the window vanished while being measured");
+    return { origin->dst_x, origin->dst_y, geometry->width, geometry->height };
+}
+
+std::vector<std::uint32_t> XDisplayWatch::readScreen(const Rect &area)
+{
+    const auto image = own(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root, static_cast<std::int16_t>(area.x),
+                      static_cast<std::int16_t>(area.y), static_cast<std::uint16_t>(area.width),
+                      static_cast<std::uint16_t>(area.height), kAllPlanes),
+        nullptr));
+    if (!image || xcb_get_image_data_length(image.get()) != area.width * area.height * kBytesPerPixel)
+        throw std::runtime_error("cannot read the screen back");
+    const auto *pixels = reinterpret_cast<const std::uint32_t *>(xcb_get_image_data(image.get()));
+    std::vector<std::uint32_t> result(pixels, pixels + static_cast<std::size_t>(area.width) * area.height);
+    for (std::uint32_t &pixel : result)
+        pixel &= kColourMask;
+    return result;
+}
+
+bool XDisplayWatch::isViewable(xcb_window_t window)
+{
+    const auto attributes = own(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool XDisplayWatch::isOverrideRedirect(xcb_window_t window)
+{
+    const auto attributes = own(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return attributes && attributes->override_redirect;
 }
 
 XDisplayWatch::Coverage::Coverage(const Area &area)

@@ -4,7 +4,9 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,10 @@ public:
         Clock::time_point painted; // when it told us of the drawing that completed the window's area
     };
 
-    // Waits for the first top-level window titled `title` to be mapped and its area on screen to be
-    // completely drawn (by it, or by a window of the program that covers it), then checks the frame.
-    WindowMoments waitForPaintedWindow(const std::string &title, Clock::time_point deadline);
+    // Waits for the first `windows` top-level windows titled `title` to be mapped and their areas on
+    // screen to be completely drawn (by them, or by a window of the program that covers them), then
+    // checks the frame of the first. `mapped` is the first window's map.
+    WindowMoments waitForPaintedWindow(const std::string &title, int windows, Clock::time_point deadline);
 
     // Reads and drops whatever the server sent, so that it never blocks on us while we wait.
     void discardEvents();
@@ -42,6 +45,45 @@ public:
     // frame that counted as painted, kept so that the criterion can be checked by eye.
     const std::vector<std::uint32_t> &lastFrame() const { return m_lastFrame; }
     int lastFrameWidth() const { return m_lastFrameWidth; }
+
+    // What the screen did in answer to an input: the windows mapped and unmapped, and when the last
+    // rectangle was drawn before the screen fell quiet.
+    struct Response
+    {
+        Clock::time_point lastDrawn {};
+        int rectangles = 0;
+        std::vector<xcb_window_t> mapped;   // top-level windows (a window manager's frames)
+        std::vector<xcb_window_t> unmapped;
+        bool drewInto(int x, int y, int width, int height) const;
+        std::vector<std::array<int, 4>> drawn;
+        std::vector<Clock::time_point> drawnAt;
+        std::vector<Clock::time_point> mappedAt;
+    };
+    // Collects what the screen does until `answered` says the answer is there and then nothing has
+    // been drawn for `quiet`; throws at the deadline.
+    Response awaitResponse(const std::function<bool(const Response &)> &answered, Clock::duration quiet,
+                           Clock::time_point deadline);
+
+    // The window titled `title` at or under `top` (a window manager puts the program's window into
+    // a frame of its own), or XCB_NONE.
+    xcb_window_t findTitled(xcb_window_t top, const std::string &title);
+    // The window's place on screen and size, whole.
+    struct Rect
+    {
+        int x;
+        int y;
+        int width;
+        int height;
+    };
+    Rect rectOnScreen(xcb_window_t window);
+    // The screen's pixels (0xRRGGBB), row by row.
+    std::vector<std::uint32_t> readScreen(const Rect &area);
+    bool isOverrideRedirect(xcb_window_t window);
+    bool isViewable(xcb_window_t window);
+
+    xcb_connection_t *connection() const { return m_connection; }
+    xcb_window_t root() const { return m_screen->root; }
+    xcb_atom_t internAtom(const char *name);
 
 private:
     struct Area
@@ -72,7 +114,6 @@ private:
     Area areaOnScreen(xcb_window_t window);
     bool isPainted(const Area &area);
     bool anyWindowMapped();
-    xcb_atom_t internAtom(const char *name);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_screen_t *m_screen = nullptr;

@@ -1,20 +1,22 @@
-// Starts two programs in turn, A B A B ..., under the X server named by DISPLAY, and reports for each
-// the median time from spawning it to its main window being mapped and painted, and the median of
-// its peak resident memory once it has settled.
+// Starts two or more programs in turn, round after round (the order turned by one each round), under
+// the X server named by DISPLAY, and reports for each the median time from spawning it to its first
+// WINDOWS windows titled TITLE being mapped and painted, and the median of its peak resident memory
+// once it has settled.
 //
-//   kelvane_startup_probe [--pairs N] [--settle-ms MS] [--log-dir DIR] LABEL TITLE PROGRAM LABEL TITLE PROGRAM
+//   kelvane_startup_probe [--pairs N] [--settle-ms MS] [--log-dir DIR] LABEL TITLE WINDOWS PROGRAM ...
 //
-// Output, one figure a line: "KEY<TAB>LABEL<TAB>median" for mapped_ms (spawn to the window mapped),
-// startup_ms (spawn to mapped and painted) and peak_rss_kib; then for startup_ms and peak_rss_kib
-// "ratio<TAB>KEY<TAB>median<TAB>first quartile<TAB>third quartile" of the per-pair ratios of the
-// first program to the second. Each pair runs back to back, so a ratio within one pair sees the same
-// machine load; their median is what the targets are checked against.
+// Output, one figure a line: "KEY<TAB>LABEL<TAB>median" for mapped_ms (spawn to the first window
+// mapped), startup_ms (spawn to mapped and painted) and peak_rss_kib; then for startup_ms and
+// peak_rss_kib, for every two programs A before B on the command line,
+// "ratio<TAB>KEY<TAB>A/B<TAB>median<TAB>first quartile<TAB>third quartile<TAB>low<TAB>high" of the
+// per-round ratios A/B, where low-high is the 95 % confidence interval of their median. Each round
+// runs back to back, so a ratio within one round sees the same machine load; their median is what
+// the targets are checked against.
 #include "ChildProcess.h"
 #include "Clock.h"
 #include "Median.h"
 #include "XDisplayWatch.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -26,14 +28,15 @@
 
 namespace {
 
-constexpr int kDefaultPairs = 25;
-// Fewer pairs leave the quartiles of the ratios resting on two or three samples each.
+constexpr int kDefaultPairs = 100;
+// Fewer rounds leave the quartiles of the ratios resting on two or three samples each.
 constexpr int kMinimumPairs = 25;
 // Long enough for the game's title picture (due 2 ms into the event loop) to be up when memory is read.
 constexpr int kDefaultSettleMs = 500;
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kClearTimeout = std::chrono::seconds(10);
-constexpr int kProgramCount = 2;
+constexpr int kMinimumPrograms = 2;
+constexpr int kFieldsPerProgram = 4;
 constexpr double kFirstQuartile = 0.25;
 constexpr double kThirdQuartile = 0.75;
 
@@ -41,6 +44,7 @@ struct Program
 {
     std::string label;
     std::string title;
+    int windows = 1;
     std::string path;
     std::vector<double> mappedMs;
     std::vector<double> startupMs;
@@ -52,13 +56,13 @@ struct Options
     int pairs = kDefaultPairs;
     int settleMs = kDefaultSettleMs;
     std::string logDir = ".";
-    std::array<Program, kProgramCount> programs;
+    std::vector<Program> programs;
 };
 
 [[noreturn]] void usage()
 {
     std::cerr << "usage: kelvane_startup_probe [--pairs N] [--settle-ms MS] [--log-dir DIR] "
-                 "LABEL TITLE PROGRAM LABEL TITLE PROGRAM\n";
+                 "LABEL TITLE WINDOWS PROGRAM LABEL TITLE WINDOWS PROGRAM ...\n";
     std::exit(2);
 }
 
@@ -78,10 +82,19 @@ Options parseOptions(int argc, char **argv)
         else
             positional.push_back(argument);
     }
-    if (positional.size() != 3 * kProgramCount || options.pairs < kMinimumPairs || options.settleMs < 0)
+    if (positional.size() % kFieldsPerProgram != 0 || positional.size() < kMinimumPrograms * kFieldsPerProgram
+        || options.pairs < kMinimumPairs || options.settleMs < 0)
         usage();
-    for (int p = 0; p < kProgramCount; ++p)
-        options.programs[p] = { positional[3 * p], positional[3 * p + 1], positional[3 * p + 2], {}, {}, {} };
+    for (std::size_t p = 0; p < positional.size(); p += kFieldsPerProgram) {
+        Program program;
+        program.label = positional[p];
+        program.title = positional[p + 1];
+        program.windows = std::stoi(positional[p + 2]);
+        program.path = positional[p + 3];
+        if (program.windows < 1)
+            usage();
+        options.programs.push_back(std::move(program));
+    }
     return options;
 }
 
@@ -112,7 +125,8 @@ RunResult runOnce(XDisplayWatch &display, const Program &program, const Options 
 
     const Clock::time_point spawnedAt = Clock::now();
     ChildProcess child(program.path, options.logDir + "/" + program.label + ".log");
-    const XDisplayWatch::WindowMoments moments = display.waitForPaintedWindow(program.title, spawnedAt + kStartTimeout);
+    const XDisplayWatch::WindowMoments moments = display.waitForPaintedWindow(program.title, program.windows,
+                                                                              spawnedAt + kStartTimeout);
     const Clock::time_point paintedAt = moments.painted;
 
     const Clock::time_point settledAt = paintedAt + std::chrono::milliseconds(options.settleMs);
@@ -134,10 +148,13 @@ std::vector<double> pairRatios(const std::vector<T> &first, const std::vector<T>
     return ratios;
 }
 
-void printRatios(const std::string &key, const std::vector<double> &ratios)
+void printRatios(const std::string &key, const Program &first, const Program &second,
+                 const std::vector<double> &ratios)
 {
-    std::cout << "ratio\t" << key << '\t' << median(ratios) << '\t' << quantile(ratios, kFirstQuartile) << '\t'
-              << quantile(ratios, kThirdQuartile) << '\n';
+    const auto [low, high] = medianConfidence(ratios);
+    std::cout << "ratio\t" << key << '\t' << first.label << '/' << second.label << '\t' << median(ratios) << '\t'
+              << quantile(ratios, kFirstQuartile) << '\t' << quantile(ratios, kThirdQuartile) << '\t' << low << '\t'
+              << high << '\n';
 }
 
 } // namespace
@@ -156,8 +173,12 @@ int main(int argc, char **argv)
             saveFrame(display, options.logDir + "/" + program.label + "-first-frame.ppm");
         }
 
+        const std::size_t count = options.programs.size();
         for (int pair = 1; pair <= options.pairs; ++pair) {
-            for (Program &program : options.programs) {
+            // Each program takes each place in the round equally often: whatever the one before
+            // leaves behind (a warm cache, a busy server) falls on all of them alike.
+            for (std::size_t place = 0; place < count; ++place) {
+                Program &program = options.programs[(place + static_cast<std::size_t>(pair)) % count];
                 const RunResult result = runOnce(display, program, options);
                 program.mappedMs.push_back(result.mappedMs);
                 program.startupMs.push_back(result.startupMs);
@@ -173,10 +194,14 @@ int main(int argc, char **argv)
             std::cout << "startup_ms\t" << program.label << '\t' << median(program.startupMs) << '\n';
             std::cout << "peak_rss_kib\t" << program.label << '\t' << median(program.peakRssKib) << '\n';
         }
-        const Program &first = options.programs[0];
-        const Program &second = options.programs[1];
-        printRatios("startup_ms", pairRatios(first.startupMs, second.startupMs));
-        printRatios("peak_rss_kib", pairRatios(first.peakRssKib, second.peakRssKib));
+        for (std::size_t a = 0; a < count; ++a) {
+            for (std::size_t b = a + 1; b < count; ++b) {
+                const Program &first = options.programs[a];
+                const Program &second = options.programs[b];
+                printRatios("startup_ms", first, second, pairRatios(first.startupMs, second.startupMs));
+                printRatios("peak_rss_kib", first, second, pairRatios(first.peakRssKib, second.peakRssKib));
+            }
+        }
     } catch (const std::exception &error) {
         std::cerr << "kelvane_startup_probe: " << error.what() << '\n';
         return 1;

@@ -5,6 +5,7 @@
 #include "look/Look.h"
 #include "controls/Picture.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -29,6 +30,7 @@ private slots:
     void splashClickRestoresTheMainWindow_data();
     void splashClickRestoresTheMainWindow();
     void closingTheSplashLetsThePlayerIn();
+    void otherWindowsAreMadeWhileTheSplashIsUp();
 
     void rulesShowTheirEightLines();
     void rulesCardHasItsShape();
@@ -130,6 +132,24 @@ void TestInfoWindows::closingTheSplashLetsThePlayerIn()
     QVERIFY(!zastavka->isVisible());
     QVERIFY(Form1->isEnabled());
     QVERIFY(Form1->isVisible());
+}
+
+// Their windows on the display are made after the title picture's first frame, so neither the start
+// nor their first showing waits for them; nothing else shows.
+void TestInfoWindows::otherWindowsAreMadeWhileTheSplashIsUp()
+{
+    m_fixture->createWindows();
+    const QList<QWidget *> others { Form2, Form3, Form5 };
+    for (QWidget *window : others)
+        QVERIFY2(!window->testAttribute(Qt::WA_WState_Created), qPrintable(window->objectName()));
+    QTRY_VERIFY(zastavka->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(zastavka));
+    for (QWidget *window : others) {
+        QTRY_VERIFY2(window->testAttribute(Qt::WA_WState_Created), qPrintable(window->objectName()));
+        QVERIFY(!window->isVisible());
+    }
+    QVERIFY(zastavka->isVisible());
+    QVERIFY(!Form1->isEnabled());
 }
 
 void TestInfoWindows::rulesShowTheirEightLines()

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The sound library is opened at the first beep, so the dynamic loader must not resolve it, nor the
+# libraries it brings, when the game starts.
+#   no-sound-library-at-start.sh PROGRAM
+set -euo pipefail
+program="$1"
+libraries="$(ldd "$program")"
+if grep -E 'libcanberra|libvorbisfile|libtdb|libltdl' <<<"$libraries"; then
+  echo "FAIL: $program loads the sound library (or what it brings) at start" >&2
+  exit 1
+fi
+# And the library the beep opens is there to be opened on this machine.
+PATH="$PATH:/sbin:/usr/sbin" ldconfig -p | grep -q 'libcanberra\.so\.0 ' || { echo "FAIL: libcanberra.so.0 is not installed" >&2; exit 1; }
+echo "PASS: no sound library among the $(wc -l <<<"$libraries") libraries loaded at start"
