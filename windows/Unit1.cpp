@@ -2,6 +2,7 @@
 
 #include "look/Assets.h"
 #include "keys/BoardKeys.h"
+#include "keys/ShortcutOfferedOnce.h"
 #include "Forms.h"
 #include "Levels.h"
 #include "look/Look.h"
@@ -169,6 +170,7 @@ void TForm1::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    new ShortcutOfferedOnce(bar);
 
     QMenu *file = bar->addMenu(QStringLiteral("File"));
     Newgame1 = file->addAction(QStringLiteral("New game..."), this, &TForm1::Newgame1Click);
