@@ -25,7 +25,7 @@ bool BoardKeys::windowKeyPressed(int key)
 {
     if (!isArrow(key) || m_cells[0][0]->isHidden())
         return false;
-    frameCell(1, 1);
+    frameCell(nullptr, key, 1, 1);
     return true;
 }
 
@@ -46,9 +46,13 @@ bool BoardKeys::eventFilter(QObject *watched, QEvent *event)
     if (!cell->showsFocusFrame()) {
         if (isArrow(key)) {
             cell->showFocusFrame();
+            emit framedInPlace(cell);
             return true;
         }
-        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+        const bool click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (click)
+            emit clickRefused(cell);
+        return click;
     }
 
     switch (key) {
@@ -58,26 +62,29 @@ bool BoardKeys::eventFilter(QObject *watched, QEvent *event)
         m_click(cell);
         return true;
     case Qt::Key_Left:
-        frameCell(r, c - 1);
+        frameCell(cell, key, r, c - 1);
         return true;
     case Qt::Key_Right:
-        frameCell(r, c + 1);
+        frameCell(cell, key, r, c + 1);
         return true;
     case Qt::Key_Up:
-        frameCell(r - 1, c);
+        frameCell(cell, key, r - 1, c);
         return true;
     case Qt::Key_Down:
-        frameCell(r + 1, c);
+        frameCell(cell, key, r + 1, c);
         return true;
     default:
         return false;
     }
 }
 
-void BoardKeys::frameCell(int r, int c)
+void BoardKeys::frameCell(BoardCell *from, int key, int r, int c)
 {
     const int n = m_boardSize();
     BoardCell *cell = m_cells[qBound(1, r, n) - 1][qBound(1, c, n) - 1];
-    if (!cell->isHidden())
-        cell->showFocusFrame();
+    if (cell->isHidden())
+        return;
+    cell->showFocusFrame();
+    if (cell == from)
+        emit edgeReached(cell, key);
 }
