@@ -9,6 +9,7 @@
 #include "Score.h"
 #include "controls/StringGrid.h"
 #include "MainWindowProtocol.h"
+#include "accessibility/StringGridAccessible.h"
 #include "accessibility/WindowAccessible.h"
 #include "look/WindowPlacement.h"
 
@@ -168,8 +169,9 @@ void TForm2::BitBtn1Click()
     setAccessibleDescription(QString());
 
     const Score result = score(m_game.rowCount(), m_game.clickCount());
-    setEntry(kStagingRow, { Edit1->text(), QString::number(m_game.clickCount()),
-                            QString::fromStdString(result.levelName), QString::number(result.value) });
+    const EntryTexts staged { Edit1->text(), QString::number(m_game.clickCount()),
+                              QString::fromStdString(result.levelName), QString::number(result.value) };
+    setEntry(kStagingRow, staged);
 
     runGuarded([this] {
         StagedRows rows;
@@ -177,6 +179,48 @@ void TForm2::BitBtn1Click()
             rows[row - 1] = entryAt(row);
         setTableRows(rankEntries(rows));
     });
+
+    // A screen-reader player hears the new row, or the top of the table if it did not get in.
+    m_readerRow = 1;
+    for (int row = 1; row <= kTableRows; ++row) {
+        if (entryAt(row) == staged) {
+            m_readerRow = row;
+            break;
+        }
+    }
+    presentReaderRow();
+}
+
+bool TForm2::moveReaderRow(int key)
+{
+    int row = m_readerRow;
+    switch (key) {
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_PageUp:
+        row = 1;
+        break;
+    case Qt::Key_End:
+    case Qt::Key_PageDown:
+        row = kTableRows;
+        break;
+    default:
+        return false;
+    }
+    m_readerRow = qBound(1, row, int(kTableRows));
+    presentReaderRow();
+    return true;
+}
+
+void TForm2::presentReaderRow()
+{
+    if (!isEntryMode() && isVisible())
+        presentGridRow(StringGrid1, m_readerRow);
 }
 
 void TForm2::StringGrid1Click()
@@ -218,6 +262,7 @@ void TForm2::showEvent(QShowEvent *event)
     QWidget *owner = MainWindowProtocol::mainWindow();
     WindowPlacement::makeTransientFor(this, owner);
     WindowPlacement::centreOn(this, owner);
+    m_readerRow = 1;
     QWidget::showEvent(event);
 }
 
@@ -234,7 +279,19 @@ void TForm2::keyPressEvent(QKeyEvent *event)
         StringGrid1Click();
         return;
     }
+    // A screen-reader player walks the rows; nothing on screen changes.
+    if (!isEntryMode() && !(event->modifiers() & ~Qt::KeypadModifier) && moveReaderRow(event->key()))
+        return;
     QWidget::keyPressEvent(event);
+}
+
+bool TForm2::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // Come up for viewing, the table is read from the row the player was on.
+    if (event->type() == QEvent::WindowActivate)
+        presentReaderRow();
+    return handled;
 }
 
 void TForm2::mouseReleaseEvent(QMouseEvent *event)

@@ -45,7 +45,11 @@ public:
 
     ResultsTable tableRows() const;
 
+    // The table row a screen-reader player is on (1 to 10); the arrows move it in viewing mode.
+    int readerRow() const { return m_readerRow; }
+
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -59,7 +63,10 @@ private:
     void setEntry(int row, const EntryTexts &entry);
     void setDefaultRows();
     void leave();
+    bool moveReaderRow(int key);
+    void presentReaderRow();
 
     const Game &m_game;
     ResultsStore m_results;
+    int m_readerRow = 1;
 };

@@ -4,6 +4,7 @@
 #include "controls/ClickableLabel.h"
 #include "look/Look.h"
 #include "MainWindowProtocol.h"
+#include "accessibility/SpokenNote.h"
 #include "accessibility/TextCardAccessible.h"
 #include "accessibility/WindowAccessible.h"
 #include "look/WindowPlacement.h"
@@ -30,6 +31,17 @@ const QStringList kRulesLines {
     QStringLiteral("   You need to fill ALL the squares "),
     QStringLiteral("                     with balls."),
 };
+
+// The lines with words on them, as a reader walks the card line by line.
+QStringList readerLines()
+{
+    QStringList lines;
+    for (const QString &line : kRulesLines) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -74,6 +86,9 @@ TForm5::TForm5()
     readAsDialog(this);
     Label1->setBuddy(Memo1);
     readAsOneText(Memo1);
+    // Heard as the card comes up; the arrows then read it again line by line.
+    setAccessibleDescription(readerLines().join(u' '));
+    m_note = new SpokenNote(this);
 }
 
 void TForm5::FormClick()
@@ -95,10 +110,16 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
 
 void TForm5::keyPressEvent(QKeyEvent *event)
 {
-    if (putsAwayLikeAClick(event))
+    const int key = event->key();
+    if (putsAwayLikeAClick(event)) {
         FormClick();
-    else
+    } else if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        const QStringList lines = readerLines();
+        m_readerLine = qBound(0, key == Qt::Key_Down ? m_readerLine + 1 : m_readerLine - 1, int(lines.size()) - 1);
+        m_note->say(lines.at(m_readerLine));
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void TForm5::mouseReleaseEvent(QMouseEvent *event)
@@ -114,5 +135,6 @@ void TForm5::showEvent(QShowEvent *event)
     if (!Memo1->testAttribute(Qt::WA_SetFont))
         Memo1->setFont(Look::font(Look::handwriting, MemoFontPixels, true));
     WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
+    m_readerLine = -1;
     QWidget::showEvent(event);
 }

@@ -196,3 +196,16 @@ void installStringGridAccessibility()
     // Qt keeps each factory once, however often it is installed.
     QAccessible::installFactory(stringGridFactory);
 }
+
+void presentGridRow(StringGrid *grid, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface *table = iface ? iface->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(row - 1, 0) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent moved(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&moved);
+}
