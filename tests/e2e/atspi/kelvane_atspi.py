@@ -11,6 +11,7 @@ import subprocess
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APP_NAME = "Kelvane"
 WAIT_SECONDS = float(os.environ.get("KELVANE_ATSPI_WAIT", "15"))
@@ -315,6 +316,17 @@ def _find_menu_item(parent, label, step):
 def choose(app, *path):
     """Triggers a menu command through its item's press action."""
     press(menu_item(app, *path))
+
+
+def choose_last(app, *path):
+    """Triggers a menu command that ends the game. The game may be gone before its reply to the
+    press crosses the bus, so a missing reply is no failure here: the caller checks how it ended."""
+    try:
+        press(menu_item(app, *path))
+    except GLib.GError as error:
+        if "reply" not in str(error).lower():
+            raise
+        print(f"  (the game ended before it answered the press: {error.message})", flush=True)
 
 
 def set_text(acc, value):

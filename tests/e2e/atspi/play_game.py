@@ -305,7 +305,7 @@ def visit_high_scores(app, keys):
 def quit_game(app):
     step("quit through File \u2192 EXIT")
     screenshot("before-exit")
-    at.choose(app, "File", "EXIT")
+    at.choose_last(app, "File", "EXIT")
 
 
 def main():
