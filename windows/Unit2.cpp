@@ -75,6 +75,7 @@ TForm2::TForm2(const Game &game)
     Edit1->hide();
     // The label names the box for screen readers.
     Label1->setBuddy(Edit1);
+    offerNameAgain();
 
     BitBtn1 = new QPushButton(Look::checkMarkGlyph(), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -146,6 +147,8 @@ bool TForm2::isEntryMode() const
 
 void TForm2::showNameEntry()
 {
+    if (Edit1->isUndoAvailable() || Edit1->selectedText() != Edit1->text())
+        offerNameAgain();
     Label1->show();
     Edit1->show();
     BitBtn1->show();
@@ -153,11 +156,18 @@ void TForm2::showNameEntry()
     setAccessibleDescription(tr("Board solved in %n clicks. Type your name and press Enter.", nullptr,
                                 m_game.clickCount()));
     activateWindow();
-    // The last name is offered again, selected so that typing replaces it; setting it afresh also
-    // drops the box's undo history, which would otherwise grow with every win of a long run.
+    Edit1->setFocus();
+}
+
+// The last name is offered again, selected so that typing replaces it; setting it afresh also drops
+// the box's undo history, which would otherwise grow with every win of a long run. It is done as the
+// name is confirmed, not when the box comes back: a screen reader reads out a new selection at once,
+// and would read the name before the window and again with the box; at the confirmation the new
+// row, read next, cuts it short.
+void TForm2::offerNameAgain()
+{
     Edit1->setText(Edit1->text());
     Edit1->selectAll();
-    Edit1->setFocus();
 }
 
 void TForm2::BitBtn1Click()
@@ -172,6 +182,7 @@ void TForm2::BitBtn1Click()
     const EntryTexts staged { Edit1->text(), QString::number(m_game.clickCount()),
                               QString::fromStdString(result.levelName), QString::number(result.value) };
     setEntry(kStagingRow, staged);
+    offerNameAgain();
 
     runGuarded([this] {
         StagedRows rows;

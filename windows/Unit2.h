@@ -63,6 +63,7 @@ private:
     void setEntry(int row, const EntryTexts &entry);
     void setDefaultRows();
     void leave();
+    void offerNameAgain();
     bool moveReaderRow(int key);
     void presentReaderRow();
 
