@@ -7,6 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The folders the presets build in.
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
+ART_DIR := build-art
 FUZZ_DIR := build-fuzz
 
 DEPS := bash tools/install-deps.sh
@@ -33,12 +34,16 @@ run: configure
 	@cmake --build --preset default -j $(JOBS) --target kelvane
 	./$(BUILD_DIR)/kelvane
 
-# The art generator builds here too, for its test that the pictures come out the same.
+# The picture generator builds in a folder of its own, for its test that the pictures come out the
+# same; nothing of it reaches the game's build in build/.
 test:
 	@$(DEPS) $(TEST_LISTS)
-	@cmake --preset default -DKELVANE_BUILD_ART=ON >/dev/null
+	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
+	@cmake --preset art >/dev/null
+	@cmake --build --preset art -j $(JOBS)
 	@ctest --preset default -j $(JOBS)
+	@ctest --preset art
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report or
 # leak fails the test it came from (tests/sanitizers/ holds the settings and the few suppressions).
@@ -69,4 +74,4 @@ package:
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(ART_DIR) $(FUZZ_DIR)

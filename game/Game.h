@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Levels.h"
+
 #include <cstdint>
 
 // One game of Kelvane: the board matrix, the board size and the click count.
@@ -8,10 +10,12 @@ class Game
 public:
     enum : int {
         MatrixSize = 101,   // indices 0..100; the board uses 1..N, with a border row and column around it
-        MinBoardSize = 3,
-        MaxBoardSize = 7,
-        StartBoardSize = MinBoardSize,
+        MinBoardSize = smallestBoardSize(),
+        MaxBoardSize = largestBoardSize(),
+        StartBoardSize = levels()[0].boardSize,
     };
+    static_assert(MaxBoardSize + 1 < MatrixSize, "the largest board and its border must fit in the matrix");
+    static_assert(MinBoardSize > 1, "a board of one cell would start solved");
 
     enum CellState : std::uint8_t { Empty = 0, Ball = 1 };
 

@@ -51,6 +51,14 @@ void setMinimumWidth(QMessageBox *box, int width)
 
 } // namespace
 
+// QMessageBox offers no access to the label of its informative text, and only it lays out the
+// icon, texts and buttons as the desktop's style wants them; so we find the label by the object
+// name Qt gives it. The platform tests fail by name if a Qt release renames it.
+QLabel *detailLabel(const QMessageBox *box)
+{
+    return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+}
+
 QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, const QString &detail)
 {
     auto *box = new QMessageBox(icon, QApplication::applicationName(), message);
@@ -60,7 +68,7 @@ QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, cons
     int width = captionWidth(box->windowTitle());
     if (!detail.isEmpty()) {
         box->setInformativeText(detail);
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        if (QLabel *label = detailLabel(box)) {
             // A file name is no markup either.
             label->setTextFormat(Qt::PlainText);
             QFont smaller = label->font();

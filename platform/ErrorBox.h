@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+class QLabel;
 class QString;
 
 // The application-wide error box: the message of a failed operation, after which the program carries on.
@@ -25,3 +26,6 @@ QString errorDetail(const std::exception &error);
 // the detail under it, and always wide enough for the window manager to show the whole caption.
 // The caller adds the buttons and owns the box.
 QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, const QString &detail);
+
+// The label that shows a box's detail (its informative text), or nullptr before it has one.
+QLabel *detailLabel(const QMessageBox *box);

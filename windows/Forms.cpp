@@ -1,8 +1,6 @@
 #include "Forms.h"
 
-#include "MainWindowProtocol.h"
-#include "accessibility/PictureAccessible.h"
-#include "accessibility/StringGridAccessible.h"
+#include "accessibility/Accessibility.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -17,11 +15,10 @@ TForm5 *Form5 = nullptr;
 
 void createForms()
 {
-    installPictureAccessibility();
-    installStringGridAccessibility();
+    // Before the first window: each control is shown to screen readers as it is built.
+    installAccessibility();
     // Each later window refers to the main window, which therefore comes first.
     Form1 = new TForm1;
-    MainWindowProtocol::setMainWindow(Form1);
     Form2 = new TForm2(Form1->game());
     Form3 = new TForm3;
     zastavka = new Tzastavka;

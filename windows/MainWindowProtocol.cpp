@@ -1,48 +1,38 @@
 #include "MainWindowProtocol.h"
 
+#include "Forms.h"
 #include "look/WindowPlacement.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "Unit1.h"
 
 namespace MainWindowProtocol {
 
-namespace {
-QPointer<QWidget> theMainWindow;
-}
-
-void setMainWindow(QWidget *mainWindow)
-{
-    theMainWindow = mainWindow;
-}
-
 QWidget *mainWindow()
 {
-    return theMainWindow;
+    return Form1;
 }
 
 void lock()
 {
-    if (theMainWindow)
-        theMainWindow->setEnabled(false);
+    if (Form1)
+        Form1->setEnabled(false);
 }
 
 void handBack(const QWidget *from, Restore restore)
 {
-    if (!theMainWindow || !from->isVisible())
+    if (!Form1 || !from->isVisible())
         return;
-    theMainWindow->setEnabled(true);
+    Form1->setEnabled(true);
     if (restore == Restore::FromMinimised) {
         const Qt::WindowStates away = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-        theMainWindow->setWindowState(theMainWindow->windowState() & ~away);
+        Form1->setWindowState(Form1->windowState() & ~away);
     }
-    WindowPlacement::bringToFront(theMainWindow);
+    WindowPlacement::bringToFront(Form1);
 }
 
 void bringBack(const QWidget *from)
 {
-    if (theMainWindow && from->isVisible())
-        WindowPlacement::bringToFront(theMainWindow);
+    if (Form1 && from->isVisible())
+        WindowPlacement::bringToFront(Form1);
 }
 
 } // namespace MainWindowProtocol

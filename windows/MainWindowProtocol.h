@@ -7,7 +7,7 @@ class QWidget;
 // they go; the rules and about windows only bring it to the front again.
 namespace MainWindowProtocol {
 
-void setMainWindow(QWidget *mainWindow);
+// The main window, Form1, for the windows placed by it; null before it is made and after it is gone.
 QWidget *mainWindow();
 
 // Disables the main window while another window waits for the player.

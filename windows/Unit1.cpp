@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -55,13 +56,15 @@ struct LevelItem
     void (TForm1::*handler)();
     BoardOrigin origin;
 };
-const LevelItem kLevelItems[kLevelCount] = {
+constexpr LevelItem kLevelItems[] = {
     { &TForm1::Novice1, "Novice1", &TForm1::Novice1Click, { true, -90, 90 } },
     { &TForm1::Advanced1, "Advanced1", &TForm1::Advanced1Click, { true, -60, 70 } },
     { &TForm1::Professional1, "Professional1", &TForm1::Professional1Click, { true, -50, 50 } },
     { &TForm1::Master1, "Master1", &TForm1::Master1Click, { false, 250, 25 } },
     { &TForm1::GrandMaster1, "GrandMaster1", &TForm1::GrandMaster1Click, { false, 210, 10 } },
 };
+static_assert(std::size(kLevelItems) == kLevelCount,
+              "each level needs its item here, with its handler and board origin, in the order of levels()");
 
 } // namespace
 
@@ -248,7 +251,7 @@ void TForm1::FormCreate()
     }
 }
 
-void TForm1::selectLevel(int levelIndex)
+void TForm1::selectLevel(const QAction *chosen)
 {
     // The keyboard must not stay behind on a cell no longer shown.
     if (auto *focused = qobject_cast<BoardCell *>(QApplication::focusWidget()))
@@ -256,16 +259,20 @@ void TForm1::selectLevel(int levelIndex)
     for (const auto &row : m_cellTable)
         for (BoardCell *cell : row)
             cell->hide();
-    m_game.setLevel(levels()[levelIndex].boardSize);
-    for (int index = 0; index < kLevelCount; ++index)
-        (this->*kLevelItems[index].item)->setChecked(index == levelIndex);
+    for (int index = 0; index < kLevelCount; ++index) {
+        QAction *item = this->*kLevelItems[index].item;
+        if (item == chosen)
+            m_game.setLevel(levels()[index].boardSize);
+        item->setChecked(item == chosen);
+    }
 }
 
-void TForm1::Novice1Click() { selectLevel(0); }
-void TForm1::Advanced1Click() { selectLevel(1); }
-void TForm1::Professional1Click() { selectLevel(2); }
-void TForm1::Master1Click() { selectLevel(3); }
-void TForm1::GrandMaster1Click() { selectLevel(4); }
+// Each finds its level by its item, so no handler counts places in the table.
+void TForm1::Novice1Click() { selectLevel(Novice1); }
+void TForm1::Advanced1Click() { selectLevel(Advanced1); }
+void TForm1::Professional1Click() { selectLevel(Professional1); }
+void TForm1::Master1Click() { selectLevel(Master1); }
+void TForm1::GrandMaster1Click() { selectLevel(GrandMaster1); }
 
 QPoint TForm1::boardOrigin() const
 {

@@ -82,7 +82,7 @@ private:
     void buildMenu();
     void FormCreate();
     bool FormClose();
-    void selectLevel(int levelIndex);
+    void selectLevel(const QAction *chosen);
     QPoint boardOrigin() const;
     void prepareBoardPictures();
     void refreshPictures();

@@ -30,16 +30,6 @@ QString homePageLink()
 
 } // namespace
 
-QString TForm3::emailAddress()
-{
-    return kEmailAddress;
-}
-
-QString TForm3::homePage()
-{
-    return kHomePage;
-}
-
 template<typename LabelType>
 LabelType *TForm3::addLabel(const char *name, const QString &text, const QPoint &position, const QFont &font,
                             const QColor &colour)

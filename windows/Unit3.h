@@ -18,9 +18,6 @@ class TForm3 : public QWidget
 public:
     TForm3();
 
-    static QString emailAddress();
-    static QString homePage();
-
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
     Picture *Image1 = nullptr;

@@ -37,6 +37,7 @@ private slots:
     void fileErrorNamesTheFileAndTheReason();
     void errorBoxIsWideEnoughForItsCaption_data();
     void errorBoxIsWideEnoughForItsCaption();
+    void errorBoxFindsQtsDetailLabel();
     void writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram();
 
 private:
@@ -163,6 +164,20 @@ void TestPlatform::errorBoxIsWideEnoughForItsCaption()
     const QFontMetrics metrics(bold);
     const int titleBarNeeds = metrics.horizontalAdvance(seen.title) + 6 * metrics.height();
     QVERIFY2(seen.width >= titleBarNeeds, qPrintable(QStringLiteral("%1 < %2").arg(seen.width).arg(titleBarNeeds)));
+}
+
+void TestPlatform::errorBoxFindsQtsDetailLabel()
+{
+    // The detail's label is Qt's own, found by its object name; a Qt that renames it would leave the
+    // detail in Qt's size and read as markup.
+    const QString detail = QStringLiteral("/tmp/<b>x</b>: Permission denied");
+    const QScopedPointer<QMessageBox> box(makeMessageBox(QMessageBox::Critical, QStringLiteral("I/O error 31"), detail));
+    QLabel *label = detailLabel(box.get());
+    QVERIFY2(label, "QMessageBox has no child QLabel named qt_msgbox_informativelabel any more: "
+                    "detailLabel() in platform/ErrorBox.cpp must find the detail another way");
+    QCOMPARE(label->text(), detail);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(QFontInfo(label->font()).pointSizeF() < QFontInfo(box->font()).pointSizeF());
 }
 
 void TestPlatform::writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram()

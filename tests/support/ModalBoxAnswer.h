@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorBox.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -29,7 +31,7 @@ inline void answerNextBox(ModalBoxAnswer *seen, const QString &buttonText)
         seen->text = box->text();
         seen->informativeText = box->informativeText();
         seen->format = box->textFormat();
-        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        if (QLabel *label = detailLabel(box))
             seen->informativeFormat = label->textFormat();
         seen->width = box->frameGeometry().width();
         QAbstractButton *answer = nullptr;

@@ -69,17 +69,11 @@ public:
     bool isValid() const override { return label()->isLink(); }
 };
 
+} // namespace
+
 QAccessibleInterface *linkFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("ClickableLabel") && object && static_cast<ClickableLabel *>(object)->isLink())
         return new LinkAccessible(static_cast<ClickableLabel *>(object));
     return nullptr;
-}
-
-} // namespace
-
-void installLinkAccessibility()
-{
-    // Qt keeps each factory once, however often it is installed.
-    QAccessible::installFactory(linkFactory);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAccessible>
+
 // Lets assistive technology see a label made a link as a link: its text, where it leads, and a
-// press action that opens it as a click does.
-void installLinkAccessibility();
+// press action that opens it as a click does. Installed with the others by installAccessibility().
+QAccessibleInterface *linkFactory(const QString &className, QObject *object);

@@ -27,17 +27,11 @@ public:
     }
 };
 
+} // namespace
+
 QAccessibleInterface *pictureFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Picture") && object && object->isWidgetType())
         return new PictureAccessible(static_cast<Picture *>(object));
     return nullptr;
-}
-
-} // namespace
-
-void installPictureAccessibility()
-{
-    // Qt keeps each factory once, however often it is installed.
-    QAccessible::installFactory(pictureFactory);
 }

@@ -1,14 +1,12 @@
 #include "accessibility/SpokenNote.h"
 
 #include "accessibility/AccessibleRebuild.h"
-#include "accessibility/SpokenNoteAccessible.h"
 
 #include <QAccessible>
 
 SpokenNote::SpokenNote(QWidget *parent)
     : QWidget(parent)
 {
-    installSpokenNoteAccessibility();
     setObjectName(QStringLiteral("SpokenNote"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

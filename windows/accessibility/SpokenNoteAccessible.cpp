@@ -36,17 +36,11 @@ public:
     }
 };
 
+} // namespace
+
 QAccessibleInterface *spokenNoteFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("SpokenNote") && object && object->isWidgetType())
         return new SpokenNoteAccessible(static_cast<SpokenNote *>(object));
     return nullptr;
-}
-
-} // namespace
-
-void installSpokenNoteAccessibility()
-{
-    // Qt keeps each factory once, however often it is installed.
-    QAccessible::installFactory(spokenNoteFactory);
 }

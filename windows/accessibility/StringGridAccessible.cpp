@@ -182,19 +182,13 @@ private:
     mutable QHash<int, QAccessible::Id> m_childIds;
 };
 
+} // namespace
+
 QAccessibleInterface *stringGridFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("StringGrid") && object && object->isWidgetType())
         return new StringGridAccessible(static_cast<StringGrid *>(object));
     return nullptr;
-}
-
-} // namespace
-
-void installStringGridAccessibility()
-{
-    // Qt keeps each factory once, however often it is installed.
-    QAccessible::installFactory(stringGridFactory);
 }
 
 void presentGridRow(StringGrid *grid, int row)

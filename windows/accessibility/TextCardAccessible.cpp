@@ -45,6 +45,8 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 };
 
+} // namespace
+
 QAccessibleInterface *textCardFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("QPlainTextEdit") && object && object->property(kReadAsOneText).toBool())
@@ -52,12 +54,8 @@ QAccessibleInterface *textCardFactory(const QString &className, QObject *object)
     return nullptr;
 }
 
-} // namespace
-
 void readAsOneText(QPlainTextEdit *memo)
 {
-    // Qt keeps each factory once, however often it is installed.
-    QAccessible::installFactory(textCardFactory);
     memo->setProperty(kReadAsOneText, true);
     rebuildAccessibleInterface(memo);
 }

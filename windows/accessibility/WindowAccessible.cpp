@@ -9,6 +9,8 @@ namespace {
 
 const char kReadAsDialog[] = "kelvaneReadAsDialog";
 
+} // namespace
+
 QAccessibleInterface *dialogFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("QWidget") && object && object->isWidgetType()
@@ -17,12 +19,8 @@ QAccessibleInterface *dialogFactory(const QString &className, QObject *object)
     return nullptr;
 }
 
-} // namespace
-
 void readAsDialog(QWidget *window)
 {
-    // Qt keeps each factory once, however often it is installed.
-    QAccessible::installFactory(dialogFactory);
     window->setProperty(kReadAsDialog, true);
     rebuildAccessibleInterface(window);
 }

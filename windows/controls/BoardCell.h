@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Picture.h"
+#include "Game.h"
 
 #include <array>
 
@@ -25,7 +26,8 @@ private:
     int m_column;
 };
 
-enum : int { CellTableSize = 7 };   // the largest board; smaller boards use its top-left corner
+// As large as the largest board; smaller boards use its top-left corner.
+enum : int { CellTableSize = Game::MaxBoardSize };
 
 // The cell table: [r - 1][c - 1] is the control of the board's cell (r, c).
 using CellTable = std::array<std::array<BoardCell *, CellTableSize>, CellTableSize>;

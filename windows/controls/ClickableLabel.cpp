@@ -2,7 +2,6 @@
 
 #include "accessibility/AccessibleRebuild.h"
 #include "keys/ClickKeys.h"
-#include "accessibility/LinkAccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +10,6 @@
 
 void ClickableLabel::setLinkTarget(const QString &target)
 {
-    installLinkAccessibility();
     m_linkTarget = target;
     // Strong, not Tab only: a click moves the focus too, so no frame is left on another link.
     setFocusPolicy(isLink() ? Qt::StrongFocus : Qt::NoFocus);

@@ -158,6 +158,10 @@ void TestSpokenWords::boardIsHeard()
     QFETCH(QString, heard);
     play();
     QCOMPARE(lastHeard(), heard);
+    // Read as its words alone: no role a screen reader would name after them.
+    QAccessibleInterface *note = QAccessible::queryAccessibleInterface(Form1->findChild<SpokenNote *>());
+    QCOMPARE(note->text(QAccessible::Name), heard);
+    QCOMPARE(note->role(), QAccessible::Client);
 }
 
 void TestSpokenWords::newRowThenTheTableRowByRow()
