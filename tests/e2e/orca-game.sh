@@ -7,10 +7,17 @@
 # picture, a Beginner win, a name, the table, the table again with F3, the rules, the about window,
 # EXIT. Each step must make Orca say its phrases (orca/hear_game.py); the whole transcript is
 # written to TRANSCRIPT and kept when a step fails.
-# Usage: orca-game.sh PATH/TO/kelvane TRANSCRIPT
+# With --wayland the game runs on Qt's Wayland platform under weston nested in the X server (no
+# window manager then), the keys going through weston's X window; Orca itself stays an X client.
+# Usage: orca-game.sh [--wayland] PATH/TO/kelvane TRANSCRIPT
 set -euo pipefail
 
-[[ $# -eq 2 ]] || { echo "usage: $0 PATH/TO/kelvane TRANSCRIPT" >&2; exit 2; }
+WAYLAND=""
+if [[ ${1-} == --wayland ]]; then
+  WAYLAND=1
+  shift
+fi
+[[ $# -eq 2 ]] || { echo "usage: $0 [--wayland] PATH/TO/kelvane TRANSCRIPT" >&2; exit 2; }
 GAME=$(realpath "$1")
 TRANSCRIPT=$(realpath -m "$2")
 HERE=$(dirname "$(realpath "$0")")
@@ -41,6 +48,7 @@ source "$HERE/lib/xsession.sh"
 source "$HERE/lib/atspi-session.sh"
 source "$HERE/lib/speech.sh"
 source "$HERE/lib/orca.sh"
+source "$HERE/lib/weston.sh"
 source "$HERE/lib/game-process.sh"
 
 stop_window_manager() {
@@ -55,6 +63,7 @@ cleanup() {
   stop_orca
   stop_speech_dispatcher
   stop_dconf
+  stop_weston
   stop_atspi_session
   stop_window_manager
   stop_xserver
@@ -72,22 +81,36 @@ require_atspi_tools Xvfb xdotool openbox import
 mkdir -p "$(dirname "$TRANSCRIPT")"
 rm -f "$TRANSCRIPT"
 
-STEP_TITLE="start an X server with openbox, a session bus, the AT-SPI registry, speech and Orca"
+STEP_TITLE="start an X server with ${WAYLAND:+weston}${WAYLAND:-openbox}, a session bus, the AT-SPI registry, speech and Orca"
 echo "$STEP_TITLE"
 start_xserver
-timeout -k 5 600 openbox --sm-disable >>"$WORK_DIR/openbox.log" 2>&1 &
-WM_PID=$!
 start_atspi_session
+if [[ -n $WAYLAND ]]; then
+  start_weston
+else
+  timeout -k 5 600 openbox --sm-disable >>"$WORK_DIR/openbox.log" 2>&1 &
+  WM_PID=$!
+fi
 enable_screen_reader
 start_speech_dispatcher
 start_orca
 
 STEP_TITLE="start the game as a desktop does, with no accessibility setting of its own"
 echo "$STEP_TITLE"
-start_x11_game
+keys_window=()
+if [[ -n $WAYLAND ]]; then
+  wayland_game=(-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET")
+  # As in the Wayland play: the toolkit's Wayland client keeps allocations until exit, told apart
+  # by their full stacks (tests/sanitizers/lsan.supp).
+  [[ -n ${ASAN_OPTIONS-} ]] && wayland_game+=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+  start_game "${wayland_game[@]}"
+  keys_window=("$WESTON_X_WINDOW")
+else
+  start_x11_game
+fi
 
 STEP_TITLE="play with keys alone and listen to Orca"
-timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/orca/hear_game.py" "$ORCA_LOG" "$TRANSCRIPT" ||
+timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/orca/hear_game.py" "$ORCA_LOG" "$TRANSCRIPT" "${keys_window[@]}" ||
   fail "Orca did not say what a step needs (above)"
 
 STEP_TITLE="the game ends by itself with status 0 after File > EXIT"

@@ -5,7 +5,9 @@ step's phrases, in order, after the keys; Orca's echo of the keys themselves is 
 speech is read from its debug log while it runs. At the end, or at a failure, the whole transcript
 of what Orca spoke is written to the file named on the command line.
 
-Usage: hear_game.py ORCA_DEBUG_LOG TRANSCRIPT_FILE
+Usage: hear_game.py ORCA_DEBUG_LOG TRANSCRIPT_FILE [KEYS_WINDOW]
+KEYS_WINDOW: an X window given the keyboard before each key (a nested compositor's output window,
+which passes keys on to its focused client).
 """
 
 import re
@@ -57,9 +59,10 @@ STEPS = [
     ("down: the first line", ["Down"], ["Rules are very simple:"]),
     ("down: the second line", ["Down"], ["Click on a square. This square, top"]),
     ("Escape puts the rules away", ["Escape"], ["Kelvane frame"]),
-    ("the about window through the Help menu", ["alt", "Right", "Right", "Down", "Down", "Return"],
-     ["About The Kelvane dialog"]),
-    ("Tab to the e-mail link", ["Tab"], ["kelvane@example.org"]),
+    ("the about window through the Help menu: its texts, then the first link", ["alt", "Right", "Right", "Down",
+                                                                             "Down", "Return"],
+     ["About The Kelvane dialog", "kelvane@example.org link"]),
+    ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
     ("Alt+F4 closes it", ["alt+F4"], ["Kelvane frame"]),
     ("EXIT through the File menu", ["alt", "Down", "Up"], ["EXIT"]),
     ("Enter ends the game", ["Return"], []),
@@ -118,8 +121,10 @@ def heard_in_order(spoken, phrases):
     return True
 
 
-def press(keys):
+def press(keys, window=None):
     for key in keys:
+        if window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         if key.startswith("type:"):
             subprocess.run(["xdotool", "type", "--delay", "60", "--", key[len("type:"):]], check=True)
         else:
@@ -129,6 +134,7 @@ def press(keys):
 
 def main():
     log, target = sys.argv[1], sys.argv[2]
+    keys_window = sys.argv[3] if len(sys.argv) > 3 else None
     transcript = Transcript(log)
     marks = []
     try:
@@ -137,7 +143,7 @@ def main():
             start = len(transcript.heard)
             marks.append((start, f"step {number}: {title}" + (f" [{' '.join(keys)}]" if keys else "")))
             print(f"step {number}: {title}", flush=True)
-            press(keys)
+            press(keys, keys_window)
             deadline = time.monotonic() + (FIRST_STEP_SECONDS if number == 1 else STEP_SECONDS)
             while True:
                 transcript.read()
