@@ -18,6 +18,7 @@ import time
 STEP_SECONDS = 12      # bound for one step's speech; the first window can take longer to come up
 FIRST_STEP_SECONDS = 30
 POLL_SECONDS = 0.1
+HOLD_SECONDS = 2.0
 PLAYER = "Zoe"
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
@@ -65,7 +66,10 @@ STEPS = [
     ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
     ("Alt+F4 closes it", ["alt+F4"], ["Kelvane frame"]),
     ("EXIT through the File menu", ["alt", "Down", "Up"], ["EXIT"]),
-    ("Enter ends the game", ["Return"], []),
+    # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
+    # release that arrives while the game ends is kept by the accessibility bridge until the screen
+    # reader answers, which may be after the end.)
+    ("Enter ends the game", ["hold:Return"], []),
 ]
 
 
@@ -125,7 +129,11 @@ def press(keys, window=None):
     for key in keys:
         if window:
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-        if key.startswith("type:"):
+        if key.startswith("hold:"):
+            subprocess.run(["xdotool", "keydown", "--clearmodifiers", key[len("hold:"):]], check=True)
+            time.sleep(HOLD_SECONDS)
+            subprocess.run(["xdotool", "keyup", key[len("hold:"):]], check=False)
+        elif key.startswith("type:"):
             subprocess.run(["xdotool", "type", "--delay", "60", "--", key[len("type:"):]], check=True)
         else:
             subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
