@@ -1,15 +1,21 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "Forms.h"
+#include "SessionEnd.h"
 #include "Unit1.h"
 
 int main(int argc, char **argv)
 {
     Application application(argc, argv);
+    SessionEnd sessionEnd;
     installFontSubstitutes();
     createForms();
-    Form1->show();
-    const int exitCode = application.exec();
+    int exitCode = 0;
+    if (sessionEnd.windowsCreated()) {
+        Form1->show();
+        exitCode = application.exec();
+    }
+    exitCode = sessionEnd.finished(exitCode);
     destroyForms();
     return exitCode;
 }

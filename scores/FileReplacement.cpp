@@ -1,5 +1,6 @@
 #include "FileReplacement.h"
 
+#include "FileLinks.h"
 #include "InOutError.h"
 
 #include <QDir>
@@ -9,10 +10,14 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Our own system calls rather than QSaveFile: Qt 6.4's QSaveFile ignores what fdatasync and close
+// return, so a full disk or an I/O error at the end could pass for a saved table.
 namespace {
 
 // The temporary names follow the pattern Qt's QSaveFile uses, which earlier versions of the game
@@ -21,7 +26,6 @@ constexpr int kRandomLetters = 6;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kLetterCount = sizeof(kLetters) - 1;
 constexpr int kNameAttempts = 100;
-constexpr int kMaxLinkDepth = 128;
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
 
@@ -31,12 +35,10 @@ constexpr mode_t kPermissionBits = 07777;
     throw InOutError(inOutErrorCode(systemError), path, systemError);
 }
 
-QString resolvedPath(const QString &path)
+void reportUnsyncedFolder(const QString &path, int systemError)
 {
-    QFileInfo target(path);
-    for (int depth = 0; depth < kMaxLinkDepth && target.isSymLink(); ++depth)
-        target.setFile(target.symLinkTarget());
-    return target.filePath();
+    std::fprintf(stderr, "Kelvane: the high scores are saved in %s, but its folder could not be synced: %s\n",
+                 QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), std::strerror(systemError));
 }
 
 QByteArray randomLetters()
@@ -89,37 +91,42 @@ bool synced(int result)
     return result == 0 || errno == EINVAL;
 }
 
+// Once the rename is done the new table is in place and the save has succeeded; a folder that cannot
+// be synced only means the rename might not survive a power cut, which no answer in a box would mend.
 void syncDirectory(const QString &path, const QString &target)
 {
     const QByteArray directory = QFile::encodeName(QFileInfo(target).absolutePath());
     const int fd = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A directory we may write into but not read cannot be opened for syncing; the rename stands.
     if (fd < 0) {
-        if (errno == EACCES)
-            return;
-        fail(path, errno);
+        if (errno != EACCES)
+            reportUnsyncedFolder(path, errno);
+        return;
     }
     const bool ok = synced(::fsync(fd));
     const int syncErrno = errno;
     ::close(fd);
     if (!ok)
-        fail(path, syncErrno);
+        reportUnsyncedFolder(path, syncErrno);
 }
 
 } // namespace
 
 void replaceFileContents(const QString &path, const QByteArray &contents)
 {
-    const QString target = resolvedPath(path);
+    const ResolvedName resolved = resolveLinks(path);
+    const QString target = resolved.path;
     const QByteArray targetName = QFile::encodeName(target);
 
+    // A refused link is replaced itself; it has no permissions of its own to keep.
     struct stat existing {};
-    const bool exists = ::stat(targetName.constData(), &existing) == 0;
+    const bool exists = ::lstat(targetName.constData(), &existing) == 0 && !S_ISLNK(existing.st_mode);
     if (exists && S_ISDIR(existing.st_mode))
         fail(path, EISDIR);
-    // A file the player made read-only stays as it is, as it would if written in place.
+    // A file the player made read-only stays as it is, as it would if written in place; the system
+    // says why it cannot be written (a read-only file system is not a matter of permissions).
     if (exists && ::access(targetName.constData(), W_OK) != 0)
-        fail(path, EACCES);
+        fail(path, errno);
 
     QByteArray temporaryName;
     const int fd = createTemporaryFile(target, temporaryName);
@@ -150,7 +157,7 @@ void replaceFileContents(const QString &path, const QByteArray &contents)
 
 void removeStrayTemporaryFiles(const QString &path)
 {
-    const QFileInfo target(resolvedPath(path));
+    const QFileInfo target(resolveLinks(path).path);
     const QRegularExpression stray(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z]{%1}").arg(kRandomLetters)));
     const QDir directory = target.absoluteDir();

@@ -1,13 +1,16 @@
 #include "ResultsFile.h"
 
+#include "FileLinks.h"
 #include "FileReplacement.h"
 #include "Windows1252.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,17 +36,31 @@ QString decodeRecord(const QByteArray &record)
 
 } // namespace
 
-void loadResults(const QString &path, ResultsTable &table)
+void loadResults(const QString &path, ResultsTable &table, FileIdentity *identity)
 {
-    if (!QFileInfo(path).isFile())
+    const ResolvedName resolved = resolveLinks(path);
+    const QByteArray name = QFile::encodeName(resolved.path);
+    if (identity)
+        *identity = FileIdentity::atName(resolved.path); // what a load that fails to open failed on
+    if (resolved.refusedLink)
+        throw InOutError(InOutCode::kFileAccessDenied, path, EACCES);
+
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return; // nothing saved yet: the table keeps its defaults
 
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int systemError = errno;
-        throw InOutError(inOutErrorCode(file.error(), systemError), path, systemError);
+    // No link is followed past the checks above: one put there since is refused, not read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int systemError = errno == ELOOP ? EACCES : errno;
+        throw InOutError(inOutErrorCode(systemError), path, systemError);
     }
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (::fstat(fd, &status) == 0 && identity)
+        *identity = FileIdentity::of(status);
+    if (resolved.followedLink && !mayUseLinkTarget(fd))
+        throw InOutError(InOutCode::kFileAccessDenied, path, EACCES);
 
     for (EntryTexts &row : table) {
         // A row only changes once all four of its records have been read.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "HighScoreTable.h"
 #include "InOutError.h"
 
@@ -14,8 +15,10 @@ constexpr int kMaxTextLength = 200;
 constexpr int kRecordCount = kTableRows * kEntryColumns;
 
 // Replaces the table's rows with the file's, row by row. Without a file the table is left as it is.
-// Throws InOutError; a file that ends early leaves the rows it did not fully hold untouched.
-void loadResults(const QString &path, ResultsTable &table);
+// Throws InOutError; a file that ends early leaves the rows it did not fully hold untouched. A link
+// that may not be followed (see FileLinks.h) is "File access denied", and nothing is read.
+// identity, if given, is set to the file read (or tried), to tell later whether it was replaced.
+void loadResults(const QString &path, ResultsTable &table, FileIdentity *identity = nullptr);
 
 // Writes the whole table, replacing any previous file only once everything is written and synced,
 // after removing temporary files an interrupted save left beside it.

@@ -5,6 +5,17 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <cstdio>
+
+namespace {
+
+QString explanation()
+{
+    return QApplication::translate("SaveFailureQuestion", "The high scores could not be saved.");
+}
+
+} // namespace
+
 SaveFailureChoice askAfterFailedSave(const std::exception &error)
 {
     const QString message = QString::fromUtf8(error.what());
@@ -12,10 +23,10 @@ SaveFailureChoice askAfterFailedSave(const std::exception &error)
     if (PlatformObserver *observer = platformObserver())
         return observer->saveFailed(message, detail);
 
-    QString explanation = QApplication::translate("SaveFailureQuestion", "The high scores could not be saved.");
+    QString text = explanation();
     if (!detail.isEmpty())
-        explanation += u'\n' + detail;
-    QScopedPointer<QMessageBox> box(makeMessageBox(QMessageBox::Warning, message, explanation));
+        text += u'\n' + detail;
+    QScopedPointer<QMessageBox> box(makeMessageBox(QMessageBox::Warning, message, text));
     QPushButton *retry = box->addButton(QMessageBox::Retry);
     QPushButton *quit = box->addButton(QApplication::translate("SaveFailureQuestion", "Quit without saving"),
                                        QMessageBox::DestructiveRole);
@@ -29,4 +40,14 @@ SaveFailureChoice askAfterFailedSave(const std::exception &error)
     if (box->clickedButton() == retry)
         return SaveFailureChoice::Retry;
     return SaveFailureChoice::StayOpen;
+}
+
+void reportFailedSave(const std::exception &error)
+{
+    QString line = QApplication::applicationName() + QStringLiteral(": ") + explanation() + u' '
+        + QString::fromUtf8(error.what());
+    const QString detail = errorDetail(error);
+    if (!detail.isEmpty())
+        line += QStringLiteral(" (") + detail + u')';
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }

@@ -3,7 +3,6 @@
 #include "keys/ClickKeys.h"
 #include "ErrorBox.h"
 #include "look/Look.h"
-#include "Ranking.h"
 #include "ResultsFile.h"
 #include "Game.h"
 #include "Score.h"
@@ -188,7 +187,7 @@ void TForm2::BitBtn1Click()
         StagedRows rows;
         for (int row = 1; row <= kStagingRow; ++row)
             rows[row - 1] = entryAt(row);
-        setTableRows(rankEntries(rows));
+        setTableRows(m_results.rankNewEntry(rows));
     });
 
     // A screen-reader player hears the new row, or the top of the table if it did not get in.
@@ -250,11 +249,13 @@ void TForm2::leave()
 void TForm2::clearResults()
 {
     setDefaultRows();
+    m_results.clear();
 }
 
 void TForm2::saveResults()
 {
-    m_results.save(tableRows());
+    // Another copy of the game may have saved meanwhile; the table shows what the file now holds.
+    setTableRows(m_results.save(tableRows()));
 }
 
 void TForm2::FormClose()

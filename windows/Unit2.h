@@ -40,7 +40,8 @@ public:
     void BitBtn1Click();
     void StringGrid1Click();
     void clearResults();
-    // Writes rows 1 to 10 to the results file in the working directory; throws on failure.
+    // Writes rows 1 to 10 to the results file in the working directory, with the winners of any
+    // other copy that saved meanwhile; throws on failure.
     void saveResults();
 
     ResultsTable tableRows() const;

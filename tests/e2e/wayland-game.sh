@@ -5,13 +5,17 @@
 # tree (actions on the title picture, the menu items, the cells and the OK button) and keys sent
 # through weston's X window. Puts the title picture away, opens and leaves the high-score window,
 # wins a Beginner game, confirms a name, leaves the table, quits through File > EXIT, then checks
-# the exit status and the results file. Screenshots of each stage go to SHOT_DIR, if given.
-# Usage: wayland-game.sh PATH/TO/kelvane [SHOT_DIR]
+# the exit status and the results file. Screenshots of each stage go to SHOT_DIR, if given (or "").
+# Ended by compositor-gone, the game is not quit: weston is stopped under it instead, and the
+# results file must hold the win all the same.
+# Usage: wayland-game.sh PATH/TO/kelvane [SHOT_DIR [exit|compositor-gone]]
 set -euo pipefail
 
-[[ $# -eq 1 || $# -eq 2 ]] || { echo "usage: $0 PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
+[[ $# -ge 1 && $# -le 3 ]] || { echo "usage: $0 PATH/TO/kelvane [SHOT_DIR [exit|compositor-gone]]" >&2; exit 2; }
 GAME=$(realpath "$1")
 SHOT_DIR=${2:+$(realpath -m "$2")}
+ENDING=${3:-exit}
+[[ $ENDING == exit || $ENDING == compositor-gone ]] || { echo "no such ending: $ENDING" >&2; exit 2; }
 HERE=$(dirname "$(realpath "$0")")
 readonly PYTHON=/usr/bin/python3   # Debian's pyatspi belongs to the system's Python
 readonly PLAY_SECONDS=150          # the whole play; each wait inside it is bounded far lower
@@ -67,6 +71,7 @@ if [[ -n $SHOT_DIR ]]; then
   mkdir -p "$SHOT_DIR"
   shot_options=(--screenshots "$SHOT_DIR" --screenshooter weston)
 fi
+[[ $ENDING == exit ]] || shot_options+=(--stay)
 
 STEP_TITLE="start an X server, a session bus, the AT-SPI registry and weston, then the game"
 echo "$STEP_TITLE"
@@ -91,9 +96,16 @@ WAYLAND_DISPLAY="$WESTON_SOCKET" KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$WEST
   --title-by press --confirm-by press --visit-high-scores "${shot_options[@]}" ||
   fail "the play on Wayland stopped (its message is above)"
 
-STEP_TITLE="the game ends by itself with status 0 after File > EXIT"
-echo "$STEP_TITLE"
-expect_game_exit "File > EXIT"
+if [[ $ENDING == exit ]]; then
+  STEP_TITLE="the game ends by itself with status 0 after File > EXIT"
+  echo "$STEP_TITLE"
+  expect_game_exit "File > EXIT"
+else
+  STEP_TITLE="stop weston under the game: it ends, and saves the table first"
+  echo "$STEP_TITLE"
+  stop_weston
+  expect_game_exit_status any "weston's end"
+fi
 
 STEP_TITLE="check KelvaneResults.txt byte for byte"
 echo "$STEP_TITLE"

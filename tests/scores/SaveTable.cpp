@@ -1,6 +1,8 @@
 // A tiny program that saves a known table to a results file, for running under strace with faults
-// injected into its system calls. Usage: kelvane_save_table [--load] [--fsize BYTES] PATH
+// injected into its system calls. Usage: kelvane_save_table [--load] [--win NAME] [--fsize BYTES] PATH
 //   --load        load the file first, as the game does at start (through the same ResultsStore)
+//   --win NAME    rank a Beginner win in four clicks (score 1736) by NAME into the loaded table,
+//                 as the game does, and save that table instead of the known one
 //   --fsize BYTES lower the file-size limit, so that a write stops short for real
 // Prints one line per failure, "load|message|path|reason" or "save|message|path|reason",
 // and "saved" once the table is saved. Row 1 of the table is "Fault", "7", "Master", "123";
@@ -11,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -42,10 +45,15 @@ bool lowerFileSizeLimit(const char *bytes)
 int main(int argc, char **argv)
 {
     bool load = false;
+    QString winner;
+    bool win = false;
     int arg = 1;
     for (; arg < argc - 1; ++arg) {
         if (std::strcmp(argv[arg], "--load") == 0) {
             load = true;
+        } else if (std::strcmp(argv[arg], "--win") == 0 && arg + 1 < argc - 1) {
+            win = true;
+            winner = QString::fromLocal8Bit(argv[++arg]);
         } else if (std::strcmp(argv[arg], "--fsize") == 0 && arg + 1 < argc - 1) {
             if (!lowerFileSizeLimit(argv[++arg]))
                 return 2;
@@ -65,8 +73,15 @@ int main(int argc, char **argv)
             report("load", error);
         }
     }
-    table = defaultTable();
-    table[0] = { QStringLiteral("Fault"), QStringLiteral("7"), QStringLiteral("Master"), QStringLiteral("123") };
+    if (win) {
+        StagedRows rows;
+        std::copy(table.begin(), table.end(), rows.begin());
+        rows[kTableRows] = { winner, QStringLiteral("4"), QStringLiteral("Beginner"), QStringLiteral("1736") };
+        table = store.rankNewEntry(rows);
+    } else {
+        table = defaultTable();
+        table[0] = { QStringLiteral("Fault"), QStringLiteral("7"), QStringLiteral("Master"), QStringLiteral("123") };
+    }
     try {
         store.save(table);
     } catch (const InOutError &error) {

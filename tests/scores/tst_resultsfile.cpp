@@ -1,6 +1,7 @@
 #include "ResultsBytes.h"
 #include "ResultsFile.h"
 #include "ResultsStore.h"
+#include "UnreadFileBackup.h"
 #include "TableText.h"
 #include "Windows1252.h"
 
@@ -511,8 +512,8 @@ void TestResultsFile::shortFileIsRepairedWithoutBackup()
     store.save(knownTable());
 
     QCOMPARE(readFile(path), knownTableBytes());
-    QVERIFY(!QFile::exists(store.backupPath()));
-    QCOMPARE(store.backupPath(), path + QStringLiteral(".bak"));
+    QVERIFY(!QFile::exists(nextBackupName(path)));
+    QCOMPARE(nextBackupName(path), path + QStringLiteral(".bak"));
 }
 
 QTEST_GUILESS_MAIN(TestResultsFile)

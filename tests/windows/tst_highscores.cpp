@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "ResultsBytes.h"
 #include "ResultsFile.h"
+#include "ResultsStore.h"
 #include "controls/StringGrid.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -38,6 +39,18 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Another copy of the game in the same folder, started before this one saved: it wins once and quits.
+void anotherCopyWins(const QString &path, const QString &name)
+{
+    ResultsStore other(path);
+    ResultsTable table = defaultTable();
+    other.load(table);
+    StagedRows rows;
+    std::copy(table.begin(), table.end(), rows.begin());
+    rows[kTableRows] = { name, QStringLiteral("4"), QStringLiteral("Beginner"), QStringLiteral("1736") };
+    other.save(other.rankNewEntry(rows));
 }
 
 QByteArray readFile(const QString &path)
@@ -84,6 +97,8 @@ private slots:
     void badNumberInTheTableStopsTheRanking();
     void clearResultsWaitsForTheCloseToReachTheFile();
     void closingWritesTheTableAndARestartReadsIt();
+    void anotherCopysWinIsKeptAtTheClose();
+    void clearResultsDropsWhatAnotherCopySaved();
     void shortFileKeepsItsFirstRowsAndReportsTheError();
     void failedSaveOnCloseLetsThePlayerChoose_data();
     void failedSaveOnCloseLetsThePlayerChoose();
@@ -368,6 +383,35 @@ void TestHighScores::closingWritesTheTableAndARestartReadsIt()
     m_fixture->startGame();
     QCOMPARE(row(1), (QStringList { "1", QString(200, u'n'), "4", "Beginner", "1736" }));
     QCOMPARE(row(2), defaultRow(2));
+}
+
+void TestHighScores::anotherCopysWinIsKeptAtTheClose()
+{
+    m_fixture->startGame();
+    anotherCopyWins(m_fixture->resultsPath(), QStringLiteral("Other"));
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    Form2->Edit1->setText(QStringLiteral("Mine"));
+    Form2->BitBtn1->click();
+    QCOMPARE(row(1), (QStringList { "1", "Mine", "4", "Beginner", "1736" }));
+    QVERIFY(Form1->close());
+
+    // The other copy saved first, so its win stays above this one's equal score.
+    QList<QStringList> expected { { "Other", "4", "Beginner", "1736" }, { "Mine", "4", "Beginner", "1736" } };
+    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file(expected));
+    QCOMPARE(row(1), (QStringList { "1", "Other", "4", "Beginner", "1736" }));
+    QCOMPARE(row(2), (QStringList { "2", "Mine", "4", "Beginner", "1736" }));
+}
+
+void TestHighScores::clearResultsDropsWhatAnotherCopySaved()
+{
+    writeFile(m_fixture->resultsPath(), ResultsBytes::file({ { "Kept", "7", "Master", "123" } }));
+    m_fixture->startGame();
+    anotherCopyWins(m_fixture->resultsPath(), QStringLiteral("Other"));
+    Form1->ClearResults1->trigger();
+    QVERIFY(Form1->close());
+
+    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file({}));
 }
 
 void TestHighScores::shortFileKeepsItsFirstRowsAndReportsTheError()

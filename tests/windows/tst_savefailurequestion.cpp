@@ -3,9 +3,12 @@
 #include "PlatformRecorder.h"
 #include "SaveFailureQuestion.h"
 
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 #include <stdexcept>
 
 class TestSaveFailureQuestion : public QObject
@@ -19,6 +22,7 @@ private slots:
     void failedSaveBoxOffersThreeWays();
     void failedSaveBoxNamesTheFileAndTheReason();
     void observerSeesTheDetail();
+    void withNobodyToAskTheReasonGoesToStandardError();
 };
 
 void TestSaveFailureQuestion::init()
@@ -74,6 +78,30 @@ void TestSaveFailureQuestion::observerSeesTheDetail()
     QCOMPARE(askAfterFailedSave(error), SaveFailureChoice::Retry);
     QCOMPARE(recorder.saveFailures, QStringList { "Disk full" });
     QCOMPARE(recorder.saveFailureDetails, QStringList { "/mnt/stick/KelvaneResults.txt: Disk quota exceeded" });
+}
+
+void TestSaveFailureQuestion::withNobodyToAskTheReasonGoesToStandardError()
+{
+    QTemporaryFile capture;
+    QVERIFY(capture.open());
+    PlatformRecorder recorder;
+    setPlatformObserver(&recorder);
+
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    QVERIFY(::dup2(capture.handle(), STDERR_FILENO) >= 0);
+    reportFailedSave(InOutError(InOutCode::kDiskFull, QStringLiteral("/scores/KelvaneResults.txt"), EFBIG));
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+
+    capture.seek(0);
+    QCOMPARE(QString::fromLocal8Bit(capture.readAll()),
+             QStringLiteral("Kelvane: The high scores could not be saved. Disk full "
+                            "(/scores/KelvaneResults.txt: File too large)\n"));
+    // No box, and nothing asked of anyone.
+    QVERIFY(recorder.errors.isEmpty());
+    QVERIFY(recorder.saveFailures.isEmpty());
 }
 
 QTEST_MAIN(TestSaveFailureQuestion)

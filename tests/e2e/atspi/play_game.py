@@ -316,6 +316,7 @@ def main():
     parser.add_argument("--title-by", choices=("key", "press"), default="key")
     parser.add_argument("--confirm-by", choices=("key", "press"), default="key")
     parser.add_argument("--visit-high-scores", action="store_true")
+    parser.add_argument("--stay", action="store_true", help="leave the game running after the table, not EXIT")
     parser.add_argument("--check-active", action="store_true",
                         help="expect the main window active again whenever another window goes")
     parser.add_argument("--screenshots", metavar="DIR")
@@ -341,7 +342,8 @@ def main():
         step("read the new row of the table through the table interface, then leave it with Escape")
         read_table(app, [options.player, str(clicks), BEGINNER, BEGINNER_SCORE_AFTER_4])
         leave_table(app, keys)
-        quit_game(app)
+        if not options.stay:
+            quit_game(app)
     except at.NotFound as error:
         print(f"FAILED at step {step_number}: expected {error}", file=sys.stderr)
         return 1

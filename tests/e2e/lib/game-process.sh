@@ -36,14 +36,24 @@ game_running() {
 
 # Waits for the game to end of itself and checks that it ended well.
 expect_game_exit() {
-  local deadline=$((SECONDS + GAME_EXIT_SECONDS)) status=0
+  expect_game_exit_status 0 "$1"
+}
+
+# expect_game_exit_status STATUS|any WHAT: the same, for this exit status (any: whatever it is).
+expect_game_exit_status() {
+  local want=$1 deadline=$((SECONDS + GAME_EXIT_SECONDS)) status=0
   while game_running; do
-    ((SECONDS < deadline)) || fail "the game did not exit within ${GAME_EXIT_SECONDS}s of $1"
+    ((SECONDS < deadline)) || fail "the game did not exit within ${GAME_EXIT_SECONDS}s of $2"
     sleep 0.05
   done
   wait "$GAME_PID" || status=$?
   GAME_PID=""
-  ((status == 0)) || fail "the game exited with status $status after $1"
+  [[ $want == any || $status == "$want" ]] || fail "the game exited with status $status after $2, not $want"
+}
+
+# The game program itself: GAME_PID is the `timeout` watching it.
+game_program_pid() {
+  pgrep -P "$GAME_PID" | head -1
 }
 
 stop_game() {

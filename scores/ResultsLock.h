@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Held while a save reads the results file again and replaces it, so that copies of the game in
+// one folder save one after the other: each sees what the one before it wrote, and none removes
+// another's temporary file. An flock on "<file>.lock" beside the file; the lock file is removed
+// again on release, so a folder holds nothing new between saves.
+class ResultsLock
+{
+public:
+    // Waits for a copy that is saving. Throws InOutError naming path if the lock cannot be had.
+    ResultsLock(const QString &path, const QString &besideFile);
+    ~ResultsLock();
+
+    ResultsLock(const ResultsLock &) = delete;
+    ResultsLock &operator=(const ResultsLock &) = delete;
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+};
