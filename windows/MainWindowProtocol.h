@@ -10,8 +10,14 @@ namespace MainWindowProtocol {
 // The main window, Form1, for the windows placed by it; null before it is made and after it is gone.
 QWidget *mainWindow();
 
-// Disables the main window while another window waits for the player.
-void lock();
+// Disables the main window while another window waits for the player: `holder` is that window, or
+// none in the pause after a win.
+void lock(QWidget *holder = nullptr);
+
+// The main window became the active one (restored from minimised, or clicked where the desktop
+// gives a click the keyboard). While it is locked, the holder is raised and given the keyboard
+// back: the locked window answers no key.
+void activated();
 
 enum class Restore { AsItIs, FromMinimised };
 
@@ -23,5 +29,12 @@ void handBack(const QWidget *from, Restore restore = Restore::AsItIs);
 // Brings the main window to the front without enabling it, for the windows that never locked it.
 // Like handBack(), nothing happens when `from` is not shown.
 void bringBack(const QWidget *from);
+
+// Whether the desktop's request to close the main window (its close box, the window manager's
+// close) may close it: only while it is enabled, since the window that holds it may be waiting for
+// a winner's name. Refused, the request brings the holder to the front, as a click on the disabled
+// window does. The program's own ways out (File > EXIT, QCoreApplication::quit(), the end of the
+// session) close the window themselves and are not asked.
+bool mayClose();
 
 } // namespace MainWindowProtocol

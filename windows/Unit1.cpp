@@ -4,10 +4,12 @@
 #include "accessibility/BoardWords.h"
 #include "accessibility/SpokenNote.h"
 #include "keys/BoardKeys.h"
+#include "keys/MenuKeys.h"
 #include "keys/ShortcutOfferedOnce.h"
 #include "Forms.h"
 #include "Levels.h"
 #include "look/Look.h"
+#include "look/MenuBarLook.h"
 #include "MainWindowProtocol.h"
 #include "MessageBeep.h"
 #include "controls/Picture.h"
@@ -229,6 +231,9 @@ void TForm1::buildMenu()
     };
     for (const auto &[item, name] : names)
         item->setObjectName(QLatin1String(name));
+
+    new MenuKeys(bar);
+    highlightTitleForKeyboard(bar);
 }
 
 void TForm1::FormCreate()
@@ -337,7 +342,7 @@ void TForm1::showCellState(int r, int c)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_boardKeys->windowKeyPressed(event->key()))
+    if (!m_boardKeys->windowKeyPressed(event))
         QMainWindow::keyPressEvent(event);
 }
 
@@ -378,14 +383,13 @@ void TForm1::Timer1Timer()
     if (!isVisible())
         return;
     zastavka->show();
-    zastavka->raise();
-    MainWindowProtocol::lock();
+    MainWindowProtocol::lock(zastavka);
     Timer1->stop();
 }
 
 void TForm1::Timer2Timer()
 {
-    MainWindowProtocol::lock();
+    MainWindowProtocol::lock(Form2);
     Form2->show();
     Form2->showNameEntry();
     Timer2->stop();
@@ -393,8 +397,10 @@ void TForm1::Timer2Timer()
 
 void TForm1::Highscores1Click()
 {
-    Form2->show();
-    MainWindowProtocol::lock();
+    // Given the keyboard too: where no window manager hands a new window the keyboard, Escape would
+    // otherwise reach only the locked main window.
+    WindowPlacement::bringToFront(Form2);
+    MainWindowProtocol::lock(Form2);
 }
 
 void TForm1::ClearResults1Click()
@@ -418,9 +424,21 @@ void TForm1::EXITAltF41Click()
     close();
 }
 
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        MainWindowProtocol::activated();
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (FormClose())
+    // The desktop's close requests come as spontaneous events. The program's own ways out do not and
+    // always go on: File > EXIT (even from a screen reader's menu while the window is locked), and
+    // QCoreApplication::quit() or the end of the session, which close every window through Qt.
+    if (event->spontaneous() && !MainWindowProtocol::mayClose())
+        event->ignore();
+    else if (FormClose())
         event->accept();
     else
         event->ignore();

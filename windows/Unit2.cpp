@@ -8,8 +8,8 @@
 #include "Score.h"
 #include "controls/StringGrid.h"
 #include "MainWindowProtocol.h"
+#include "SecondaryWindow.h"
 #include "accessibility/StringGridAccessible.h"
-#include "accessibility/WindowAccessible.h"
 #include "look/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -40,12 +40,8 @@ TForm2::TForm2(const Game &game)
     setWindowTitle(QStringLiteral("W I N N E R ! ! !"));
     // The spaced-out caption would be spelt letter by letter.
     setAccessibleName(tr("Winner"));
-    readAsDialog(this);
-    // Closing the main window ends the program even while this one is up.
-    setAttribute(Qt::WA_QuitOnClose, false);
-    // A dialog-type window, so the window manager is told to keep it above the main window.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    SecondaryWindow::setUp(this, Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                                     | Qt::WindowCloseButtonHint);
     WindowPlacement::setOuterGeometry(this, pos(), kOuterSize, MainWindowProtocol::mainWindow());
 
     StringGrid1 = new StringGrid(GridColumns, GridRows, this);
@@ -171,10 +167,18 @@ void TForm2::offerNameAgain()
 
 void TForm2::BitBtn1Click()
 {
+    // One ranking per confirmation: the button is pressed only while it shows (a screen reader's
+    // press action reaches a hidden one too).
+    if (!isEntryMode())
+        return;
     Label1->hide();
     Edit1->hide();
     StringGrid1->show();
     BitBtn1->hide();
+    // Hidden, the box and the button have nowhere to pass the keyboard on to, and the button would
+    // keep it, clicking again at every Enter or Space. The window itself takes the keys now, and
+    // they leave the table as a click does.
+    setFocus(Qt::OtherFocusReason);
     setAccessibleDescription(QString());
 
     const Score result = score(m_game.rowCount(), m_game.clickCount());
@@ -271,9 +275,7 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::showEvent(QShowEvent *event)
 {
-    QWidget *owner = MainWindowProtocol::mainWindow();
-    WindowPlacement::makeTransientFor(this, owner);
-    WindowPlacement::centreOn(this, owner);
+    // Each showing is read from the top row.
     m_readerRow = 1;
     QWidget::showEvent(event);
 }
@@ -281,13 +283,12 @@ void TForm2::showEvent(QShowEvent *event)
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     // Enter confirms the name from anywhere in the window, as a default button does in a dialog.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && isEntryMode()) {
+    if (isEntryMode() && confirmsLikeEnter(event)) {
         BitBtn1->click();
         return;
     }
     // A keyboard player leaves the table as a click on it does.
-    if (putsAwayLikeAClick(event) && !isEntryMode()) {
+    if (!isEntryMode() && putsAwayLikeAClick(event)) {
         StringGrid1Click();
         return;
     }
@@ -300,9 +301,10 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 bool TForm2::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    // Come up for viewing, the table is read from the row the player was on.
+    // Come up for viewing, the table is read from the row the player was on: once the activation
+    // is done, for the keyboard comes to the window itself after it and is told of too.
     if (event->type() == QEvent::WindowActivate)
-        presentReaderRow();
+        QMetaObject::invokeMethod(this, &TForm2::presentReaderRow, Qt::QueuedConnection);
     return handled;
 }
 

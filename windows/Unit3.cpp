@@ -6,10 +6,11 @@
 #include "controls/Picture.h"
 #include "ShellExecute.h"
 #include "MainWindowProtocol.h"
-#include "accessibility/WindowAccessible.h"
-#include "look/WindowPlacement.h"
+#include "SecondaryWindow.h"
+#include "keys/ClickKeys.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 
 namespace {
@@ -55,9 +56,8 @@ TForm3::TForm3()
 
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About The Kelvane"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_QuitOnClose, false);
+    SecondaryWindow::setUp(this, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientSize);
     Look::setBackground(this, Look::moneyGreen);
 
@@ -99,7 +99,6 @@ TForm3::TForm3()
 
     // The two links work from the keyboard and tell a screen reader where they lead and, through
     // their captions, what they are.
-    readAsDialog(this);
     Label1->setLinkTarget(emailLink());
     Label9->setLinkTarget(homePageLink());
     Label5->setBuddy(Label1);
@@ -140,6 +139,14 @@ void TForm3::layOutOnFirstShow()
 void TForm3::showEvent(QShowEvent *event)
 {
     layOutOnFirstShow();
-    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     QWidget::showEvent(event);
+}
+
+// Escape goes the way of the close button, as in the rules window and the table.
+void TForm3::keyPressEvent(QKeyEvent *event)
+{
+    if (closesLikeEscape(event))
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }

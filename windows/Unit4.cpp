@@ -4,8 +4,7 @@
 #include "keys/ClickKeys.h"
 #include "MainWindowProtocol.h"
 #include "controls/Picture.h"
-#include "accessibility/WindowAccessible.h"
-#include "look/WindowPlacement.h"
+#include "SecondaryWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -17,9 +16,7 @@ const QSize kClientSize { 670, 478 };
 Tzastavka::Tzastavka()
 {
     setObjectName(QStringLiteral("zastavka"));
-    // A dialog-type window, so the window manager is told to keep it above the main window.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_QuitOnClose, false);
+    SecondaryWindow::setUp(this, Qt::FramelessWindowHint);
     setFixedSize(kClientSize);
 
     Image1 = new Picture(this);
@@ -32,7 +29,6 @@ Tzastavka::Tzastavka()
     // Without a mouse or without sight: the window has a title to announce, and the picture is a
     // button that takes the keyboard when the window comes up, the only way into the game.
     setWindowTitle(QStringLiteral("Kelvane"));
-    readAsDialog(this);
     Image1->setFocusPolicy(Qt::TabFocus);
     Image1->setFocusFrameAllowed(false);
     Image1->setAccessibleName(QStringLiteral("Title picture"));
@@ -51,13 +47,6 @@ void Tzastavka::closeEvent(QCloseEvent *event)
 {
     MainWindowProtocol::handBack(this);
     event->accept();
-}
-
-void Tzastavka::showEvent(QShowEvent *event)
-{
-    WindowPlacement::makeTransientFor(this, MainWindowProtocol::mainWindow());
-    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
-    QWidget::showEvent(event);
 }
 
 void Tzastavka::keyPressEvent(QKeyEvent *event)

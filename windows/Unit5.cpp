@@ -6,8 +6,7 @@
 #include "MainWindowProtocol.h"
 #include "accessibility/SpokenNote.h"
 #include "accessibility/TextCardAccessible.h"
-#include "accessibility/WindowAccessible.h"
-#include "look/WindowPlacement.h"
+#include "SecondaryWindow.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,8 +48,7 @@ TForm5::TForm5()
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("RULES"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_QuitOnClose, false);
+    SecondaryWindow::setUp(this, Qt::FramelessWindowHint);
     setFixedSize(kClientSize);
     Look::setBackground(this, Look::moneyGreen);
     setCursor(Qt::PointingHandCursor);
@@ -83,7 +81,6 @@ TForm5::TForm5()
     Memo1->installEventFilter(this);
 
     // Read aloud, the card is a dialog whose caption labels one paragraph, not a text field to walk.
-    readAsDialog(this);
     Label1->setBuddy(Memo1);
     readAsOneText(Memo1);
     // Heard as the card comes up; the arrows then read it again line by line.
@@ -134,7 +131,6 @@ void TForm5::showEvent(QShowEvent *event)
     // cost more than the rest of the card.
     if (!Memo1->testAttribute(Qt::WA_SetFont))
         Memo1->setFont(Look::font(Look::handwriting, MemoFontPixels, true));
-    WindowPlacement::centreOn(this, MainWindowProtocol::mainWindow());
     m_readerLine = -1;
     QWidget::showEvent(event);
 }

@@ -9,6 +9,9 @@
 # written to TRANSCRIPT and kept when a step fails.
 # With --wayland the game runs on Qt's Wayland platform under weston nested in the X server (no
 # window manager then), the keys going through weston's X window; Orca itself stays an X client.
+# There it is heard the same up to the rules, but on weston the rules card does not always come up
+# in front, and after it the menu bar's keyboard mode starts on the last menu used, so the about
+# window is not reached from the keyboard: CTest does not run it (tests/e2e/CMakeLists.txt).
 # Usage: orca-game.sh [--wayland] PATH/TO/kelvane TRANSCRIPT
 set -euo pipefail
 

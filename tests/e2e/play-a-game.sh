@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays Kelvane as a person does: the real program in an X server of its own, real clicks and keys.
 # Wins a Beginner game, enters a name, quits, checks the results file byte for byte, then starts
-# again over a damaged results file and checks that the game still comes up and plays.
+# again over a damaged results file and checks that the game still comes up and plays, and that
+# with no window manager the table shown a second time comes up above the main window.
 # Usage: play-a-game.sh PATH/TO/kelvane
 set -euo pipefail
 
@@ -56,6 +57,14 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
+# True when top-level window A is above window B: xwininfo lists the root's children top first.
+stacked_above() {
+  local a b
+  a=$(printf '0x%x' "$1") b=$(printf '0x%x' "$2")
+  xwininfo -root -children | awk -v a="$a" -v b="$b" '$1 == a { ia = NR } $1 == b { ib = NR }
+    END { exit !(ia && ib && ia < ib) }'
+}
+
 # ---- the play --------------------------------------------------------------------------------
 
 check_e2e_tools
@@ -104,6 +113,17 @@ start_through_splash
 new_beginner_game
 BOARD=$START_POSITION
 click_cell_and_expect 2 2
+# Without a window manager nothing restacks a window mapped again: the game raises it itself.
+for showing in first second; do
+  press_keys F3
+  wait_until scores_window || fail "F3 brought no high-score window up ($showing showing)"
+  read -r SCORES_ID _ < <(scores_window)
+  stacked_above "$SCORES_ID" "$MAIN_ID" || fail "the high-score window's $showing showing is below the main window"
+  press_keys Escape
+  wait_until window_gone "$SCORES_WIDTH" "$SCORES_HEIGHT" "$SCORES_TITLE" ||
+    fail "Escape did not leave the table ($showing showing; the keyboard in window $(xdotool getwindowfocus), the table $SCORES_ID)"
+  wait_until focus_is "$MAIN_ID" || fail "the main window did not get the keyboard back after the table"
+done
 press_keys alt+F4
 expect_game_exit "Alt+F4 after the damaged start"
 # The rows read before the damage are kept and the whole table is written back.

@@ -3,11 +3,13 @@
 # our own, with a private session bus and AT-SPI registry. Positions are the compositor's on
 # Wayland and its pointer is not ours to steer, so the game is driven through the accessibility
 # tree (actions on the title picture, the menu items, the cells and the OK button) and keys sent
-# through weston's X window. Puts the title picture away, opens and leaves the high-score window,
-# wins a Beginner game, confirms a name, leaves the table, quits through File > EXIT, then checks
-# the exit status and the results file. Screenshots of each stage go to SHOT_DIR, if given (or "").
-# Ended by compositor-gone, the game is not quit: weston is stopped under it instead, and the
-# results file must hold the win all the same.
+# through weston's X window. Puts the title picture away, opens the high-score window, clicks the
+# main window beside it and leaves the table with Escape, opens the rules and about windows and
+# puts each away with Escape, wins a Beginner game, confirms a name, leaves the table, quits through
+# File > EXIT, then checks the exit status, the results file, and that the rules and about windows
+# were given the main window as their xdg parent. Screenshots of each stage go to SHOT_DIR, if given
+# (or ""). Ended by compositor-gone, the game is not quit: weston is stopped under it instead, and
+# the results file must hold the win all the same.
 # Usage: wayland-game.sh PATH/TO/kelvane [SHOT_DIR [exit|compositor-gone]]
 set -euo pipefail
 
@@ -65,11 +67,11 @@ trap 'fail "interrupted"' INT TERM
 
 require_atspi_tools Xvfb xdotool
 [[ -x $GAME ]] || fail "no game program at $GAME"
-shot_options=()
+shot_options=(--screenshooter weston)
 if [[ -n $SHOT_DIR ]]; then
   rm -rf "$SHOT_DIR"
   mkdir -p "$SHOT_DIR"
-  shot_options=(--screenshots "$SHOT_DIR" --screenshooter weston)
+  shot_options+=(--screenshots "$SHOT_DIR")
 fi
 [[ $ENDING == exit ]] || shot_options+=(--stay)
 
@@ -80,7 +82,8 @@ start_atspi_session
 start_weston
 echo "  working directory $PLAY_DIR"
 # No DISPLAY for the game: it must come up on Wayland or not at all.
-wayland_game=(-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET")
+# The client's protocol log shows which windows were given a parent.
+wayland_game=(-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET" WAYLAND_DEBUG=client)
 # In the sanitizer build, leaks are told apart by their whole stack: the toolkit's Wayland client
 # and the EGL driver it loads keep allocations until exit, and their quick stacks stop inside
 # libraries without frame pointers, or inside a driver already unloaded (tests/sanitizers/lsan.supp).
@@ -93,7 +96,8 @@ STEP_TITLE="play through the accessibility tree and keys through weston"
 # The test's client takes screenshots through weston, so it is told the socket too.
 WAYLAND_DISPLAY="$WESTON_SOCKET" KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$WESTON_X_WINDOW" \
   timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
-  --title-by press --confirm-by press --visit-high-scores "${shot_options[@]}" ||
+  --title-by press --confirm-by press --visit-high-scores --click-main-window --visit-help \
+  "${shot_options[@]}" ||
   fail "the play on Wayland stopped (its message is above)"
 
 if [[ $ENDING == exit ]]; then
@@ -110,5 +114,19 @@ fi
 STEP_TITLE="check KelvaneResults.txt byte for byte"
 echo "$STEP_TITLE"
 expect_results_file "$PLAYER_NAME_1252" "$WINNING_CLICKS" Beginner "$BEGINNER_SCORE"
+
+STEP_TITLE="the rules and about windows had the main window as their xdg parent"
+echo "$STEP_TITLE"
+# Each xdg_toplevel from its creation to its destruction: its title and whether it got a parent.
+parents=$(awk '
+  function done(id) { if (id in title) print title[id] "\t" (id in parent ? "parent" : "none"); delete title[id]; delete parent[id] }
+  /-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@/ { match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH); done(id); title[id] = "" }
+  /-> xdg_toplevel@[0-9]+\.set_title\(/ { match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH); t = $0; sub(/.*set_title\("/, "", t); sub(/"\).*/, "", t); title[id] = t }
+  /-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@/ { match($0, /xdg_toplevel@[0-9]+/); parent[substr($0, RSTART, RLENGTH)] = 1 }
+  /-> xdg_toplevel@[0-9]+\.destroy\(/ { match($0, /xdg_toplevel@[0-9]+/); done(substr($0, RSTART, RLENGTH)) }
+  END { for (id in title) done(id) }' "$WORK_DIR/game.log" | sort -u)
+for window in RULES "About The Kelvane"; do
+  grep -qxF "$window"$'\t'parent <<<"$parents" || fail "the window '$window' was shown without the main window as parent; toplevels seen: $(tr '\n\t' ';=' <<<"$parents")"
+done
 
 echo "e2e Wayland game: passed"

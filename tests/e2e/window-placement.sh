@@ -10,7 +10,6 @@ GAME=$(realpath "$1")
 HERE=$(dirname "$(realpath "$0")")
 
 STEP_TITLE="prepare"
-WM_PID=""
 unset DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-placement.XXXXXX")
 
@@ -25,6 +24,7 @@ fail() {
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/game-process.sh"
+source "$HERE/lib/openbox.sh"
 
 readonly MAIN_WIDTH=585 MAIN_HEIGHT=420
 readonly SCORES_WIDTH=544 SCORES_HEIGHT=375 SCORES_TITLE="W I N N E R ! ! !"
@@ -34,44 +34,11 @@ KEEP="${KELVANE_KEEP_WORK_DIR-}"   # set it to look at the screenshots afterward
 
 cleanup() {
   stop_game
-  [[ -n $WM_PID ]] && { kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; }
+  stop_openbox
   stop_xserver
   [[ -n $KEEP ]] && echo "  kept $WORK_DIR" >&2 || rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
-
-# Prints "x y width height" of a window's frame: its client area grown by the frame extents.
-outer_geometry() {
-  local id=$1 x y w h extents left right top bottom
-  read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-      /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }')
-  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
-  read -r left right top bottom <<<"${extents:-0 0 0 0}"
-  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
-}
-
-# The mapped top-level window with this title whose frame extents the window manager has set.
-framed_window() {
-  local title=$1 id
-  for id in $(xdotool search --onlyvisible --name "^${title//!/\\!}\$" 2>/dev/null); do
-    [[ $(window_title "$id") == "$title" ]] || continue
-    xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' || continue
-    echo "$id"
-    return 0
-  done
-  return 1
-}
-
-# The title picture is titled "Kelvane" too, but has no frame.
-main_id() {
-  local id extents
-  for id in $(xdotool search --onlyvisible --name '^Kelvane$' 2>/dev/null); do
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
-    [[ -n $extents && $extents != "0 0 0 0" ]] || continue
-    echo "$id"; return 0
-  done
-  return 1
-}
 
 # True when a window's frame has this outer size (if given) and is centred on the main window's
 # frame, to a pixel of rounding; READING says what was measured.
@@ -96,11 +63,7 @@ expect_centred() {
 
 step "start an X server, a window manager and the game"
 start_xserver
-mkdir -p "$WORK_DIR/home"
-HOME="$WORK_DIR/home" XDG_CONFIG_HOME="$WORK_DIR/home" timeout -k 5 300 openbox >"$WORK_DIR/openbox.log" 2>&1 &
-WM_PID=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until wm_ready || fail "openbox did not start: $(tail -3 "$WORK_DIR/openbox.log")"
+start_openbox
 start_x11_game
 
 step "put the title picture away"
@@ -135,18 +98,7 @@ expect_centred "about window" "$(framed_window "$ABOUT_TITLE")"
 step "the name entry after a win, and again with F3 after closing it"
 press_keys alt+F4
 wait_until eval '! framed_window "$ABOUT_TITLE"' || fail "the about window stayed after Alt+F4"
-xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
-press_keys F2
-read -r client_x client_y < <(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
-# The Beginner board sits in the client area below the menu bar, whose height the screen shows.
-take_screenshot
-menu_bar=$(menu_bar_height $((client_x + 560)) "$client_y") || fail "no menu bar on screen"
-# The middle of each edge wins the Beginner board.
-for rc in "1 2" "2 1" "2 3" "3 2"; do
-  read -r r c <<<"$rc"
-  click_at $((client_x + 227 + (c - 1) * 50 + 22)) $((client_y + menu_bar + 90 + (r - 1) * 50 + 22))
-  sleep 0.2
-done
+win_framed_beginner_game "$MAIN"
 # Three seconds after the win.
 sleep 3
 wait_until framed_window "$SCORES_TITLE" || fail "no name entry after the win"

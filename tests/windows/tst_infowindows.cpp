@@ -43,6 +43,8 @@ private slots:
     void closingAboutHidesItAndShowsTheMainWindow();
     void gameGoesOnUnderTheHelpWindows_data();
     void gameGoesOnUnderTheHelpWindows();
+    void helpWindowsStayAboveTheMainWindow_data();
+    void helpWindowsStayAboveTheMainWindow();
 
 private:
     std::unique_ptr<FormsFixture> m_fixture;
@@ -303,6 +305,35 @@ void TestInfoWindows::gameGoesOnUnderTheHelpWindows()
     QVERIFY(Form1->isEnabled());
     FormsFixture::clickCell(2, 2);
     QCOMPARE(Form1->game().clickCount(), 1);
+}
+
+void TestInfoWindows::helpWindowsStayAboveTheMainWindow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("rules") << "Rules1" << "Form5";
+    QTest::newRow("about") << "ABOUT1" << "Form3";
+}
+
+void TestInfoWindows::helpWindowsStayAboveTheMainWindow()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    m_fixture->startGame();
+    for (int showing = 1; showing <= 2; ++showing) {
+        Form1->findChild<QAction *>(item)->trigger();
+        QWidget *shown = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == window)
+                shown = top;
+        QVERIFY(shown && shown->isVisible());
+        // Transient for the main window, and of the one type the X11 backend tells the window manager so.
+        QCOMPARE(shown->windowType(), Qt::Dialog);
+        QVERIFY(shown->windowHandle()->transientParent() == Form1->windowHandle());
+        QVERIFY(Form1->isEnabled());
+        QCOMPARE(shown->frameGeometry().center(), Form1->frameGeometry().center());
+        QVERIFY(shown->close());
+    }
 }
 
 QTEST_MAIN(TestInfoWindows)

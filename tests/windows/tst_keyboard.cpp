@@ -41,6 +41,7 @@ private slots:
     void arrowsStayOnTheShownBoard_data();
     void arrowsStayOnTheShownBoard();
     void noBoardNoFocus();
+    void mouseClickTakesTheFrameAway();
     void cellsTellWhereTheyAreAndWhatTheyHold();
     void pressingACellThroughAccessibilityClicksIt();
     void counterAndTableAreReadable();
@@ -128,6 +129,28 @@ void TestKeyboard::noBoardNoFocus()
     QTest::keyClick(Form1, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), nullptr);
     QCOMPARE(Form1->game().clickCount(), 0);
+}
+
+void TestKeyboard::mouseClickTakesTheFrameAway()
+{
+    startKeyboardGame(Form1->Novice1);
+    press(Qt::Key_Right);
+    Picture *framed = FormsFixture::cell(1, 2);
+    QVERIFY(framed->showsFocusFrame());
+
+    FormsFixture::clickCell(3, 3);
+    QCOMPARE(Form1->game().clickCount(), 1);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            QVERIFY2(!FormsFixture::cell(r, c)->showsFocusFrame(), qPrintable(QStringLiteral("(%1, %2)").arg(r).arg(c)));
+    // Space clicks no cell framed before the mouse took over.
+    press(Qt::Key_Space);
+    QCOMPARE(Form1->game().clickCount(), 1);
+
+    // The next arrow frames the cell that has the focus, and moves nothing yet.
+    press(Qt::Key_Down);
+    QVERIFY(framed->showsFocusFrame());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(framed));
 }
 
 void TestKeyboard::cellsTellWhereTheyAreAndWhatTheyHold()

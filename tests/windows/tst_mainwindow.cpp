@@ -51,6 +51,9 @@ private slots:
     void menusHoldTheirItemsInOrder();
     void menuItemsCarryTheirShortcuts_data();
     void menuItemsCarryTheirShortcuts();
+    void menusOpenFromTheKeyboard_data();
+    void menusOpenFromTheKeyboard();
+    void menuBarWithTheKeyboardHighlightsItsTitle();
     void onlyTheMenuShowsBeforeTheFirstGame();
     void levelItemCarriesTheOnlyCheckMark_data();
     void levelItemCarriesTheOnlyCheckMark();
@@ -130,6 +133,72 @@ void TestMainWindow::menuItemsCarryTheirShortcuts()
     const QAction *action = Form1->findChild<QAction *>(item);
     QVERIFY(action);
     QCOMPARE(action->shortcut(), shortcut);
+}
+
+void TestMainWindow::menusOpenFromTheKeyboard_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("menu");   // the one open afterwards, -1 for none
+    const QKeyCombination f10(Qt::Key_F10);
+    const QKeyCombination altF(Qt::AltModifier, Qt::Key_F);
+    const QKeyCombination altO(Qt::AltModifier, Qt::Key_O);
+    const QKeyCombination altH(Qt::AltModifier, Qt::Key_H);
+    QTest::newRow("F10") << QList { f10 } << 0;
+    QTest::newRow("Alt+F") << QList { altF } << 0;
+    QTest::newRow("Alt+O") << QList { altO } << 1;
+    QTest::newRow("Alt+H") << QList { altH } << 2;
+    QTest::newRow("Alt+O while File is open") << QList { f10, altO } << 1;
+    QTest::newRow("Alt+H while Options is open") << QList { altO, altH } << 2;
+    QTest::newRow("Alt+X opens nothing") << QList { QKeyCombination(Qt::AltModifier, Qt::Key_X) } << -1;
+    QTest::newRow("F as a letter opens nothing") << QList { QKeyCombination(Qt::Key_F) } << -1;
+}
+
+void TestMainWindow::menusOpenFromTheKeyboard()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, menu);
+    m_fixture->startGame();
+    QTRY_COMPARE(QApplication::activeWindow(), Form1);
+    const QList<QAction *> menus = Form1->menuBar()->actions();
+    for (const QKeyCombination &key : keys) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : Form1;
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    }
+    for (int index = 0; index < menus.size(); ++index)
+        QCOMPARE(menus[index]->menu()->isVisible(), index == menu);
+    if (menu >= 0)
+        QCOMPARE(Form1->menuBar()->activeAction(), menus[menu]);
+    // The titles are drawn as always: no letter is marked for the keys.
+    QCOMPARE(menus[0]->text(), QStringLiteral("File"));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+
+    // Locked, the window opens no menu from the keyboard, as with the mouse.
+    Form1->setEnabled(false);
+    QTest::keyClick(Form1, Qt::Key_F10);
+    QVERIFY(!menus[0]->menu()->isVisible());
+}
+
+void TestMainWindow::menuBarWithTheKeyboardHighlightsItsTitle()
+{
+    m_fixture->startGame();
+    QTRY_COMPARE(QApplication::activeWindow(), Form1);
+    QMenuBar *bar = Form1->menuBar();
+    const QRect file = bar->actionGeometry(bar->actions().constFirst());
+    const QImage plain = bar->grab(file).toImage();
+
+    // Alt alone hands the bar the keyboard, on its first title.
+    QTest::keyClick(Form1, Qt::Key_Alt);
+    QTRY_VERIFY(bar->hasFocus());
+    QCOMPARE(bar->activeAction(), bar->actions().constFirst());
+    const QImage withKeyboard = bar->grab(file).toImage();
+    QVERIFY(withKeyboard != plain);
+
+    // Drawn as while its menu is open.
+    QTest::keyClick(bar, Qt::Key_Down);
+    QTRY_VERIFY(bar->actions().constFirst()->menu()->isVisible());
+    QCOMPARE(bar->grab(file).toImage(), withKeyboard);
+    QApplication::activePopupWidget()->close();
 }
 
 void TestMainWindow::onlyTheMenuShowsBeforeTheFirstGame()

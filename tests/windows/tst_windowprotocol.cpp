@@ -1,9 +1,10 @@
 // How the windows hand the main window to each other: hidden windows that Qt closes on quit,
-// the keyboard frame after another window has been away, the high-score window's keys, and what a
-// screen reader learns at a win.
+// the keyboard frame after another window has been away, the high-score window's keys, the keyboard
+// and close requests that reach the locked main window, and what a screen reader learns at a win.
 #include "FormsFixture.h"
 
 #include "Forms.h"
+#include "ResultsFile.h"
 #include "controls/StringGrid.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -14,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +45,32 @@ int framedCells()
     return framed;
 }
 
+// A key as the keyboard gives it: to the window that has the keyboard, and there to its focus.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow *focusWindow = QGuiApplication::focusWindow();
+    QVERIFY(focusWindow);
+    QTest::keyClick(focusWindow, key, modifiers);
+}
+
+QStringList tableRow(int number)
+{
+    QStringList texts;
+    for (int column = 0; column < TForm2::GridColumns; ++column)
+        texts << Form2->StringGrid1->cell(column, number);
+    return texts;
+}
+
+const QStringList kSecondDefaultRow { "2", "Unknown", "999", "Beginner", "0" };
+
+// The windows that hold the main window while they wait for the player, as the player meets them.
+enum class Holder { TitlePicture, NameEntry, Table };
+
+QWidget *windowOf(Holder holder)
+{
+    return holder == Holder::TitlePicture ? static_cast<QWidget *>(zastavka) : static_cast<QWidget *>(Form2);
+}
+
 QAccessibleInterface *accessible(QObject *object)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
@@ -54,6 +82,7 @@ QAccessibleInterface *accessible(QObject *object)
 } // namespace
 
 Q_DECLARE_METATYPE(WindowOf)
+Q_DECLARE_METATYPE(Holder)
 
 class TestWindowProtocol : public QObject
 {
@@ -69,9 +98,16 @@ private slots:
     void noKeyboardFrameWhenAnotherWindowGoes();
     void tableKeysInViewingMode_data();
     void tableKeysInViewingMode();
+    void tableKeysAfterAWin_data();
+    void tableKeysAfterAWin();
+    void activatedMainWindowPassesTheKeyboardOn_data();
+    void activatedMainWindowPassesTheKeyboardOn();
+    void closeRequestsWhileLocked_data();
+    void closeRequestsWhileLocked();
     void nameEntryTellsTheWinAndLabelsItsBox();
 
 private:
+    void bringUp(Holder holder, bool started);
     std::unique_ptr<FormsFixture> m_fixture;
 };
 
@@ -191,6 +227,182 @@ void TestWindowProtocol::tableKeysInViewingMode()
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Form2, key);
     QCOMPARE(Form2->isVisible(), !leaves);
     QCOMPARE(Form1->isEnabled(), leaves);
+}
+
+void TestWindowProtocol::tableKeysAfterAWin_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const std::tuple<const char *, Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        { "Space", Qt::Key_Space, Qt::NoModifier },
+        { "Enter", Qt::Key_Return, Qt::NoModifier },
+        { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier },
+        { "Escape", Qt::Key_Escape, Qt::NoModifier },
+    };
+    const std::pair<const char *, const char *> befores[] = {
+        { "enter", "after a name confirmed with Enter" },
+        { "ok", "after a name confirmed with the OK button" },
+        { "f3", "F3 after an earlier win" },
+    };
+    for (const auto &[before, title] : befores)
+        for (const auto &[name, key, modifiers] : keys)
+            QTest::addRow("%s: %s", title, name) << QString::fromLatin1(before) << key << modifiers;
+}
+
+void TestWindowProtocol::tableKeysAfterAWin()
+{
+    QFETCH(QString, before);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form2->Edit1));
+    Form2->Edit1->setText(QStringLiteral("Ada"));
+    if (before == QLatin1String("ok"))
+        QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    else
+        pressKey(Qt::Key_Return);
+    QVERIFY(!Form2->isEntryMode());
+    if (before == QLatin1String("f3")) {
+        Form2->StringGrid1Click();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+        QTest::keyClick(Form1, Qt::Key_F3);
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+
+    pressKey(key, modifiers);
+    // One row per win, and the table left as a click leaves it.
+    QCOMPARE(tableRow(1), (QStringList { "1", "Ada", "4", "Beginner", "1736" }));
+    QCOMPARE(tableRow(2), kSecondDefaultRow);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isEnabled());
+}
+
+// Puts the holder up: the title picture of a fresh start, the name entry after a win, or the
+// table from the menu.
+void TestWindowProtocol::bringUp(Holder holder, bool started)
+{
+    switch (holder) {
+    case Holder::TitlePicture:
+        m_fixture.reset();
+        m_fixture = std::make_unique<FormsFixture>();
+        m_fixture->createWindows();
+        QTRY_VERIFY(zastavka->isVisible());
+        break;
+    case Holder::NameEntry:
+        QVERIFY(started);
+        FormsFixture::winBeginnerGame();
+        Form1->Timer2Timer();
+        break;
+    case Holder::Table:
+        Form1->Highscores1->trigger();
+        break;
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), windowOf(holder));
+    QVERIFY(!Form1->isEnabled());
+}
+
+void TestWindowProtocol::activatedMainWindowPassesTheKeyboardOn_data()
+{
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<bool>("restore");
+    const std::pair<Holder, const char *> holders[] = {
+        { Holder::TitlePicture, "title picture" }, { Holder::NameEntry, "name entry" }, { Holder::Table, "table" },
+    };
+    for (const auto &[holder, name] : holders) {
+        QTest::addRow("%s, main window activated", name) << holder << false;
+        QTest::addRow("%s, main window restored from minimised", name) << holder << true;
+    }
+}
+
+void TestWindowProtocol::activatedMainWindowPassesTheKeyboardOn()
+{
+    QFETCH(Holder, holder);
+    QFETCH(bool, restore);
+    bringUp(holder, true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *window = windowOf(holder);
+
+    if (restore) {
+        Form1->setWindowState(Qt::WindowMinimized);
+        Form1->setWindowState(Qt::WindowNoState);
+    }
+    Form1->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+
+    // The keys the player types next do what they do in that window.
+    switch (holder) {
+    case Holder::TitlePicture:
+        pressKey(Qt::Key_Return);
+        QVERIFY(!zastavka->isVisible());
+        break;
+    case Holder::NameEntry:
+        for (Qt::Key key : { Qt::Key_A, Qt::Key_B, Qt::Key_C })
+            pressKey(key);
+        pressKey(Qt::Key_Return);
+        QCOMPARE(tableRow(1), (QStringList { "1", "abc", "4", "Beginner", "1736" }));
+        break;
+    case Holder::Table:
+        pressKey(Qt::Key_Escape);
+        QVERIFY(!Form2->isVisible());
+        break;
+    }
+}
+
+void TestWindowProtocol::closeRequestsWhileLocked_data()
+{
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+    const std::pair<Holder, const char *> holders[] = {
+        { Holder::TitlePicture, "title picture" }, { Holder::NameEntry, "name entry" }, { Holder::Table, "table" },
+    };
+    for (const auto &[holder, name] : holders) {
+        // The window manager's close (the close box, Alt+F4 under a window manager).
+        QTest::addRow("%s: the desktop's close request", name) << holder << "desktop" << false;
+        // File > EXIT reached while the window is locked, as a screen reader's menu can.
+        QTest::addRow("%s: File > EXIT", name) << holder << "exit" << true;
+        // QCoreApplication::quit(), and the session manager at the end of a session.
+        QTest::addRow("%s: the program quits", name) << holder << "quit" << true;
+    }
+}
+
+void TestWindowProtocol::closeRequestsWhileLocked()
+{
+    QFETCH(Holder, holder);
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+    bringUp(holder, true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *window = windowOf(holder);
+    const QString results = m_fixture->resultsPath();
+
+    if (how == QLatin1String("desktop")) {
+        // As the window system delivers it: a spontaneous close event to the native window.
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QCoreApplication::instance()->notify(Form1->windowHandle(), &request);
+    } else if (how == QLatin1String("exit")) {
+        Form1->EXITAltF41->trigger();
+    } else {
+        enum : int { QuitBoundMs = 10000 };
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Should the quit be refused, the loop still ends, and the checks below say so.
+        QTimer::singleShot(QuitBoundMs, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    QCOMPARE(!Form1->isVisible(), closes);
+    // Every way out saves the table; a refused request writes nothing.
+    QCOMPARE(QFile::exists(results), closes);
+    if (!closes) {
+        QVERIFY(!Form1->isEnabled());
+        QVERIFY(window->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+    }
 }
 
 void TestWindowProtocol::nameEntryTellsTheWinAndLabelsItsBox()

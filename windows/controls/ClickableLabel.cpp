@@ -18,7 +18,7 @@ void ClickableLabel::setLinkTarget(const QString &target)
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)
 {
-    m_keyboardFocus = false;
+    m_focusFrame.drop();
     update();
     QLabel::mousePressEvent(event);
 }
@@ -43,27 +43,14 @@ void ClickableLabel::keyPressEvent(QKeyEvent *event)
 
 void ClickableLabel::focusInEvent(QFocusEvent *event)
 {
-    switch (event->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-        m_keyboardFocus = true;
-        break;
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        // The window coming back (or a menu closing) returns the focus as it was.
-        break;
-    default:
-        m_keyboardFocus = false;
-        break;
-    }
+    m_focusFrame.focusIn(event->reason());
     QLabel::focusInEvent(event);
     update();
 }
 
 void ClickableLabel::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        m_keyboardFocus = false;
+    m_focusFrame.focusOut(event->reason());
     QLabel::focusOutEvent(event);
     update();
 }
@@ -71,14 +58,14 @@ void ClickableLabel::focusOutEvent(QFocusEvent *event)
 // A window shown again starts without a frame, however it was left.
 void ClickableLabel::hideEvent(QHideEvent *event)
 {
-    m_keyboardFocus = false;
+    m_focusFrame.drop();
     QLabel::hideEvent(event);
 }
 
 void ClickableLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
-    if (!hasFocus() || !m_keyboardFocus)
+    if (!hasFocus() || !m_focusFrame.isUp())
         return;
     QStylePainter painter(this);
     QStyleOptionFocusRect option;

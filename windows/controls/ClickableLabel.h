@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keys/FocusFrame.h"
+
 #include <QLabel>
 
 // A text label that reports a left click, as the links and the rules caption need.
@@ -31,5 +33,5 @@ protected:
 private:
     QString m_linkTarget;
     // The focus frame is for a player who moves with the keyboard; a mouse player sees none.
-    bool m_keyboardFocus = false;
+    FocusFrame m_focusFrame { FocusFrame::WhenWindowReturns::Keep };
 };

@@ -50,25 +50,32 @@ void Picture::paintEvent(QPaintEvent *)
 
 void Picture::showFocusFrame()
 {
-    m_focusFrame = true;
+    m_focusFrame.raise();
     if (hasFocus())
         update();
     else
         setFocus(Qt::TabFocusReason);
 }
 
+void Picture::dropFocusFrame()
+{
+    if (!m_focusFrame.isUp())
+        return;
+    m_focusFrame.drop();
+    update();
+}
+
 void Picture::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    m_focusFrame = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    m_focusFrame.focusIn(event->reason());
     update();
 }
 
 void Picture::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    m_focusFrame = false;
+    m_focusFrame.focusOut(event->reason());
     update();
 }
 

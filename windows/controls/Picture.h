@@ -1,12 +1,14 @@
 #pragma once
 
+#include "keys/FocusFrame.h"
+
 #include <QPixmap>
 #include <QWidget>
 
 // A picture control: shows its picture at its own size or stretched to the control, and reports clicks.
 // It paints the picture as it is even when disabled: a disabled window must keep its look.
 // When the keyboard brought the focus to it, it draws a frame, so a keyboard player sees where they are;
-// focus that comes back with a window's activation draws none, so mouse players never see one.
+// focus that comes back with a window's activation draws none (keys/FocusFrame), so mouse players never see one.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -21,9 +23,11 @@ public:
     void setStretch(bool stretch);
 
     // The frame is up: the control has the focus and the keyboard put it there.
-    bool showsFocusFrame() const { return hasFocus() && m_focusFrame && m_focusFrameAllowed; }
+    bool showsFocusFrame() const { return hasFocus() && m_focusFrame.isUp() && m_focusFrameAllowed; }
     // Takes the focus, if needed, and puts the frame up.
     void showFocusFrame();
+    // Takes the frame down; the focus stays.
+    void dropFocusFrame();
     // On by default. Off for a picture that is its window's only control: the keyboard can be
     // nowhere else, and a frame would change the window's look.
     void setFocusFrameAllowed(bool allowed);
@@ -40,6 +44,6 @@ protected:
 private:
     QPixmap m_picture;
     bool m_stretch = false;
-    bool m_focusFrame = false;
+    FocusFrame m_focusFrame { FocusFrame::WhenWindowReturns::Drop };
     bool m_focusFrameAllowed = true;
 };

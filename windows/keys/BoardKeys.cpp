@@ -1,15 +1,8 @@
 #include "keys/BoardKeys.h"
 
+#include "keys/ClickKeys.h"
+
 #include <QKeyEvent>
-
-namespace {
-
-bool isArrow(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-}
-
-} // namespace
 
 BoardKeys::BoardKeys(const CellTable &cells, BoardSize boardSize, Click click, QObject *parent)
     : QObject(parent), m_cells(cells), m_boardSize(std::move(boardSize)), m_click(std::move(click))
@@ -21,61 +14,58 @@ void BoardKeys::watch(BoardCell *cell)
     cell->installEventFilter(this);
 }
 
-bool BoardKeys::windowKeyPressed(int key)
+bool BoardKeys::windowKeyPressed(const QKeyEvent *event)
 {
-    if (!isArrow(key) || m_cells[0][0]->isHidden())
+    if (!boardStep(event) || m_cells[0][0]->isHidden())
         return false;
-    frameCell(nullptr, key, 1, 1);
+    frameCell(nullptr, event->key(), 1, 1);
     return true;
 }
 
 bool BoardKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
     auto *cell = qobject_cast<BoardCell *>(watched);
-    // Like the mouse, keys do nothing to the board of a disabled window.
-    if (!cell || !cell->isEnabled())
+    if (!cell)
         return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    const int r = cell->row();
-    const int c = cell->column();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // The mouse took over: Space must not click a cell framed earlier rather than the one just
+        // clicked, and the next arrow frames the cell that has the focus.
+        dropFrames();
+        return false;
+    case QEvent::KeyPress:
+        // Like the mouse, keys do nothing to the board of a disabled window.
+        return cell->isEnabled() && cellKeyPressed(cell, static_cast<QKeyEvent *>(event));
+    default:
+        return false;
+    }
+}
+
+bool BoardKeys::cellKeyPressed(BoardCell *cell, const QKeyEvent *event)
+{
+    const std::optional<BoardStep> step = boardStep(event);
+    const bool click = pressesLikeAClick(event);
 
     // Focus the window gave back on its activation carries no frame: the first arrow puts it up
     // where the focus is, and until then Space and Enter click nothing.
     if (!cell->showsFocusFrame()) {
-        if (isArrow(key)) {
+        if (step) {
             cell->showFocusFrame();
             emit framedInPlace(cell);
-            return true;
-        }
-        const bool click = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (click)
+        } else if (click) {
             emit clickRefused(cell);
-        return click;
+        }
+        return step || click;
     }
-
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (click) {
         m_click(cell);
         return true;
-    case Qt::Key_Left:
-        frameCell(cell, key, r, c - 1);
-        return true;
-    case Qt::Key_Right:
-        frameCell(cell, key, r, c + 1);
-        return true;
-    case Qt::Key_Up:
-        frameCell(cell, key, r - 1, c);
-        return true;
-    case Qt::Key_Down:
-        frameCell(cell, key, r + 1, c);
-        return true;
-    default:
-        return false;
     }
+    if (step) {
+        frameCell(cell, event->key(), cell->row() + step->rows, cell->column() + step->columns);
+        return true;
+    }
+    return false;
 }
 
 void BoardKeys::frameCell(BoardCell *from, int key, int r, int c)
@@ -87,4 +77,11 @@ void BoardKeys::frameCell(BoardCell *from, int key, int r, int c)
     cell->showFocusFrame();
     if (cell == from)
         emit edgeReached(cell, key);
+}
+
+void BoardKeys::dropFrames()
+{
+    for (const auto &row : m_cells)
+        for (BoardCell *cell : row)
+            cell->dropFocusFrame();
 }

@@ -6,8 +6,11 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 // Keyboard play on the board: an arrow key puts a frame on a cell, the arrows walk the shown
-// cells, Space or Enter clicks the framed cell exactly as the mouse does.
+// cells, Space or Enter clicks the framed cell exactly as the mouse does (the keys as keys/ClickKeys
+// reads them). A mouse click on the board takes the frame down.
 class BoardKeys : public QObject
 {
     Q_OBJECT
@@ -18,10 +21,10 @@ public:
 
     BoardKeys(const CellTable &cells, BoardSize boardSize, Click click, QObject *parent);
 
-    // Starts watching a cell's keys.
+    // Starts watching a cell's keys and clicks.
     void watch(BoardCell *cell);
     // A key that reached the window itself: the first arrow lands on the top-left cell.
-    bool windowKeyPressed(int key);
+    bool windowKeyPressed(const QKeyEvent *event);
 
 signals:
     // The first arrow put the frame up on the cell the focus was already on.
@@ -35,7 +38,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool cellKeyPressed(BoardCell *cell, const QKeyEvent *event);
     void frameCell(BoardCell *from, int key, int r, int c);
+    void dropFrames();
 
     const CellTable &m_cells;
     BoardSize m_boardSize;

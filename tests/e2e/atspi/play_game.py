@@ -3,7 +3,8 @@ title picture, a Beginner game won by the cells' actions, the name entry, the ta
 Each step says what it expected when it fails, and the tree is printed where a screen reader speaks.
 
 Usage: play_game.py NAME [--title-by key|press] [--confirm-by key|press] [--visit-high-scores]
-                    [--check-active] [--screenshots DIR --screenshooter x11|weston]
+                    [--click-main-window] [--visit-help] [--check-active]
+                    [--screenshots DIR --screenshooter x11|weston]
 Keys go where KELVANE_KEYS says (see kelvane_atspi.keyboard)."""
 
 import argparse
@@ -43,6 +44,112 @@ WIN_WAIT_SECONDS = 3 + at.WAIT_SECONDS
 
 step_number = 0
 screenshots = None   # (folder, how) when the run keeps pictures of what it saw
+
+
+def weston_screen():
+    """The screen as (width, height, RGB bytes), taken through weston-screenshooter."""
+    with tempfile.TemporaryDirectory() as scratch:
+        subprocess.run(["weston-screenshooter"], cwd=scratch, check=True, stdout=subprocess.DEVNULL)
+        taken = glob.glob(os.path.join(scratch, "*.png"))
+        expect(len(taken) == 1, f"one picture from weston-screenshooter, found {taken}")
+        size = subprocess.run(["identify", "-format", "%w %h", taken[0]], check=True, capture_output=True, text=True)
+        width, height = (int(n) for n in size.stdout.split())
+        rgb = subprocess.run(["convert", taken[0], "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    return width, height, rgb
+
+
+def black_box(screen, least_run=200):
+    """(left, top, right, bottom) of the rows of pure black at least least_run pixels long: the main
+    window's client area, while nothing else shows that much black (the compositor's background,
+    its panel and every frame are coloured)."""
+    width, height, rgb = screen
+    xs, ys = [], []
+    for y in range(0, height, 2):
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        run_start = None
+        for x in range(width + 1):
+            black = x < width and row[3 * x:3 * x + 3] == b"\0\0\0"
+            if black and run_start is None:
+                run_start = x
+            elif not black and run_start is not None:
+                if x - run_start >= least_run:
+                    xs += [run_start, x - 1]
+                    ys.append(y)
+                run_start = None
+    expect(xs, "the main window's black client area on the screen")
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def changed_box(before, after, within):
+    """(left, top, right, bottom) of the pixels inside the box `within` that differ between two
+    screens of one size (the panel's clock, outside it, changes by itself)."""
+    width, height, old = before
+    _, _, new = after
+    left, top, right, bottom = within
+    xs, ys = [], []
+    for y in range(max(0, top), min(height, bottom + 1), 2):
+        start, end = y * width * 3, (y + 1) * width * 3
+        if old[start:end] == new[start:end]:
+            continue
+        for x in range(max(0, left), min(width, right + 1), 2):
+            if old[start + 3 * x:start + 3 * x + 3] != new[start + 3 * x:start + 3 * x + 3]:
+                xs.append(x)
+                ys.append(y)
+    expect(xs, "a change on the screen")
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def settled_screen(condition=lambda screen: True, what="the screen"):
+    """A screen taken once two pictures in a row agree and condition(screen) holds: the compositor
+    fades windows in and out."""
+    previous = [None]
+
+    def settled():
+        screen = weston_screen()
+        same = previous[0] is not None and previous[0][2] == screen[2]
+        previous[0] = screen
+        return screen if same and condition(screen) else None
+    return at.wait_for(settled, f"{what}, settled")
+
+
+def grown(box, by):
+    left, top, right, bottom = box
+    return left - by, top - by, right + by, bottom + by
+
+
+def visible_point(main, covered, least=2):
+    """The point of the main window's box farthest both from its edges and from the box that covers
+    part of it (the compositor may leave only a thin strip in sight); at least `least` pixels from
+    each, since both boxes are read every other pixel."""
+    left, top, right, bottom = main
+    c_left, c_top, c_right, c_bottom = covered
+    best, best_room = None, least - 1
+    for y in range(top, bottom + 1, 2):
+        for x in range(left, right + 1, 2):
+            clear = max(c_left - x, x - c_right, c_top - y, y - c_bottom)
+            room = min(clear, x - left, right - x, y - top, bottom - y)
+            if room > best_room:
+                best, best_room = (x, y), room
+    if best is None:
+        raise at.NotFound(f"a visible part of the main window {main} beside the window over it {covered}")
+    return best
+
+
+def pointer_to(x, y, click=False):
+    """The compositor's pointer to a screen point, through its X window (KELVANE_KEYS_WINDOW)."""
+    window = os.environ["KELVANE_KEYS_WINDOW"]
+    # The X focus first, where the keys will be sent: a focus that moves with the pointer makes the
+    # nested compositor drop its own keyboard focus as the key sender takes it back.
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)] + (["click", "1"] if click else []),
+                   check=True)
+
+
+# The bottom right corner of the screen, where no window of ours is placed: the pointer waits there.
+POINTER_CORNER = (1020, 764)
+MAIN_CLIENT_LEAST_HEIGHT = 300   # of its 420-pixel outer height, below the title bar and the menu
+MENU_BAR_HEIGHT = 20             # a little less than the main window's menu bar
+COVER_MARGIN = 40                # a window over the main window differs from it this near at least
 
 
 def screenshot(name):
@@ -295,11 +402,38 @@ def leave_table(app, keys):
     wait_main_enabled(app, "the high-score window")
 
 
-def visit_high_scores(app, keys):
-    step("open the high-score window from File \u2192 High scores... and leave it with Escape")
+def visit_high_scores(app, keys, click_main_window):
+    step("open the high-score window from File \u2192 High scores..."
+         + (", click the main window" if click_main_window else "") + " and leave it with Escape")
+    if click_main_window:
+        pointer_to(*POINTER_CORNER)
+        tall = lambda screen: black_box(screen)[3] - black_box(screen)[1] >= MAIN_CLIENT_LEAST_HEIGHT
+        main_alone = settled_screen(tall, "the main window alone on the screen")
+        # With the menu bar above the black client area: it belongs to the window's client too.
+        left, top, right, bottom = black_box(main_alone)
+        main = (left, top - MENU_BAR_HEIGHT, right, bottom)
     at.choose(app, "File", "High scores...")
     read_table(app)
+    if click_main_window:
+        # The keyboard must come back to the table, or Escape is lost in the disabled main window.
+        near_main = grown(main, COVER_MARGIN)
+        with_table = settled_screen(lambda screen: screen[2] != main_alone[2], "the table on the screen")
+        x, y = visible_point(main, changed_box(main_alone, with_table, near_main))
+        print(f"  click on the main window at ({x},{y})")
+        pointer_to(x, y, click=True)
+        screenshot("table-after-a-click-on-the-main-window")
     leave_table(app, keys)
+    screenshot("after-escape")
+
+
+def visit_help(app, keys):
+    step("open Help \u2192 Rules and Help \u2192 ABOUT GAME, each put away with Escape")
+    for item, window in (("Rules", "RULES"), ("ABOUT GAME", "About The Kelvane")):
+        at.choose(app, "Help", item)
+        at.find_window(app, window)
+        screenshot(f"help-{window.split()[0].lower()}")
+        at.press_key_until(keys, "Escape", lambda: not [w for w in at.windows(app) if w.name == window and at.is_showing(w)],
+                           f"the window {window!r} gone after Escape")
 
 
 def quit_game(app):
@@ -316,6 +450,9 @@ def main():
     parser.add_argument("--title-by", choices=("key", "press"), default="key")
     parser.add_argument("--confirm-by", choices=("key", "press"), default="key")
     parser.add_argument("--visit-high-scores", action="store_true")
+    parser.add_argument("--click-main-window", action="store_true",
+                        help="with --visit-high-scores: click the main window while the table is up (weston only)")
+    parser.add_argument("--visit-help", action="store_true")
     parser.add_argument("--stay", action="store_true", help="leave the game running after the table, not EXIT")
     parser.add_argument("--check-active", action="store_true",
                         help="expect the main window active again whenever another window goes")
@@ -334,7 +471,9 @@ def main():
         main_frame(app)
         put_title_away(app, keys, options.title_by)
         if options.visit_high_scores:
-            visit_high_scores(app, keys)
+            visit_high_scores(app, keys, options.click_main_window)
+        if options.visit_help:
+            visit_help(app, keys)
         start_beginner_game(app)
         clicks = win(app)
         window = read_the_win(app, clicks)

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "controls/Picture.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -21,7 +22,7 @@ const QString kEmailLink = QStringLiteral("mailto:kelvane@example.org");
 const QString kHomePageLink = QStringLiteral("http://www.example.org/kelvane");
 
 // What the player is looking at when the key goes down.
-enum class Place { TitlePicture, Rules, EmailLink, HomePageLink };
+enum class Place { TitlePicture, Rules, EmailLink, HomePageLink, BoardCell, Table };
 
 QAccessibleInterface *accessibleOf(QObject *object)
 {
@@ -55,6 +56,8 @@ private slots:
 
     void keysDoWhatAClickDoes_data();
     void keysDoWhatAClickDoes();
+    void keysHeldWithModifiersClickNothing_data();
+    void keysHeldWithModifiersClickNothing();
     void titlePictureTakesTheKeyboardAndKeepsItsLook();
     void titlePictureIsAButtonThatLetsThePlayerIn();
     void rulesReadAsOneText();
@@ -65,6 +68,7 @@ private slots:
 
 private:
     void openAbout();
+    QWidget *meet(Place place);
     void tabTo(QWidget *target);
     std::unique_ptr<FormsFixture> m_fixture;
 };
@@ -143,7 +147,9 @@ void TestAccessibility::keysDoWhatAClickDoes_data()
     for (const auto &[place, name, target] : links) {
         for (const Key &key : { enter, keypadEnter, space })
             QTest::addRow("%s: %s", name, key.name) << place << key.key << key.modifiers << false << target;
-        for (const Key &key : { escape, letter, ctrlEnter })
+        // Escape closes the about window, as its close button does.
+        QTest::addRow("%s: %s", name, escape.name) << place << escape.key << escape.modifiers << true << QString();
+        for (const Key &key : { letter, ctrlEnter })
             QTest::addRow("%s: %s does nothing", name, key.name)
                 << place << key.key << key.modifiers << false << QString();
     }
@@ -157,13 +163,31 @@ void TestAccessibility::keysDoWhatAClickDoes()
     QFETCH(bool, putsAway);
     QFETCH(QString, opens);
 
-    // Each window as the player meets it, with the keyboard where it lands.
+    QWidget *focus = meet(place);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *window = focus->window();
+
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+
+    QCOMPARE(window->isVisible(), !putsAway);
+    QCOMPARE(m_fixture->recorder.links, opens.isEmpty() ? QStringList() : QStringList { opens });
+    // The title picture alone holds the main window; it lets go only as it goes.
+    QCOMPARE(Form1->isEnabled(), place != Place::TitlePicture || putsAway);
+    QVERIFY(Form1->isVisible());
+    if (putsAway)
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+}
+
+// Each place as the player meets it; returns where the keyboard lands.
+QWidget *TestAccessibility::meet(Place place)
+{
     QWidget *window = nullptr;
     QWidget *focus = nullptr;
     switch (place) {
     case Place::TitlePicture:
         m_fixture->createWindows();
-        QTRY_VERIFY(zastavka->isVisible());
+        [] { QTRY_VERIFY(zastavka->isVisible()); }();
         window = zastavka;
         focus = zastavka->Image1;
         break;
@@ -177,24 +201,85 @@ void TestAccessibility::keysDoWhatAClickDoes()
     case Place::HomePageLink:
         openAbout();
         tabTo(link(place));
-        if (QTest::currentTestFailed())
-            return;
         window = Form3;
         focus = link(place);
+        if (QTest::currentTestFailed())
+            return focus;
+        break;
+    case Place::BoardCell:
+        m_fixture->startGame();
+        Form1->Newgame1->trigger();
+        // The keyboard frames the top-left cell.
+        QTest::keyClick(Form1, Qt::Key_Down);
+        window = Form1;
+        focus = Form1->cellControl(1, 1);
+        break;
+    case Place::Table:
+        m_fixture->startGame();
+        Form1->Highscores1->trigger();
+        window = Form2;
+        focus = Form2;
         break;
     }
-    QTRY_COMPARE(QApplication::activeWindow(), window);
-    QCOMPARE(QApplication::focusWidget(), focus);
+    [&] {
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        // Nothing in the table takes the keyboard: the window itself has the keys.
+        if (place == Place::Table && !QApplication::focusWidget())
+            return;
+        QCOMPARE(QApplication::focusWidget(), focus);
+    }();
+    return focus;
+}
 
+void TestAccessibility::keysHeldWithModifiersClickNothing_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("clicks");
+
+    const std::pair<Place, const char *> places[] = {
+        { Place::BoardCell, "board cell" }, { Place::EmailLink, "link" }, { Place::Table, "table" },
+        { Place::TitlePicture, "title picture" }, { Place::Rules, "rules card" },
+    };
+    for (const auto &[place, name] : places) {
+        // The same place answers the key alone, so what is held is all that differs.
+        QTest::addRow("%s: Space", name) << place << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+        QTest::addRow("%s: Ctrl+Space", name) << place << int(Qt::Key_Space) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::addRow("%s: Alt+Enter", name) << place << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+        QTest::addRow("%s: Shift+Space", name) << place << int(Qt::Key_Space) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::addRow("%s: logo key+Space", name) << place << int(Qt::Key_Space) << Qt::KeyboardModifiers(Qt::MetaModifier) << false;
+    }
+}
+
+void TestAccessibility::keysHeldWithModifiersClickNothing()
+{
+    QFETCH(Place, place);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, clicks);
+
+    QWidget *focus = meet(place);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *window = focus->window();
     QTest::keyClick(focus, Qt::Key(key), modifiers);
 
-    QCOMPARE(window->isVisible(), !putsAway);
-    QCOMPARE(m_fixture->recorder.links, opens.isEmpty() ? QStringList() : QStringList { opens });
-    // The title picture alone holds the main window; it lets go only as it goes.
-    QCOMPARE(Form1->isEnabled(), place != Place::TitlePicture || putsAway);
-    QVERIFY(Form1->isVisible());
-    if (putsAway)
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    bool clicked = false;
+    switch (place) {
+    case Place::BoardCell:
+        clicked = Form1->game().clickCount() > 0;
+        break;
+    case Place::EmailLink:
+    case Place::HomePageLink:
+        clicked = !m_fixture->recorder.links.isEmpty();
+        QVERIFY(window->isVisible());
+        break;
+    default:
+        clicked = !window->isVisible();
+        break;
+    }
+    QCOMPARE(clicked, clicks);
 }
 
 void TestAccessibility::titlePictureTakesTheKeyboardAndKeepsItsLook()
