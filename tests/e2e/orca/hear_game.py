@@ -64,7 +64,7 @@ STEPS = [
                                                                              "Down", "Return"],
      ["About The Kelvane dialog", "kelvane@example.org link"]),
     ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
-    ("Alt+F4 closes it", ["alt+F4"], ["Kelvane frame"]),
+    ("Escape closes it", ["Escape"], ["Kelvane frame"]),
     ("EXIT through the File menu", ["alt", "Down", "Up"], ["EXIT"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
     # release that arrives while the game ends is kept by the accessibility bridge until the screen
