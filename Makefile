@@ -67,11 +67,12 @@ bench:
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# The Debian packages from debian/: dpkg-buildpackage in a copy of the sources (it writes its
+# results beside the sources it builds), so the source package, the binary packages and the
+# build's records land in build/.
 package:
 	@$(DEPS) build packaging
-	@cmake --preset default >/dev/null
-	@cmake --build --preset default -j $(JOBS)
-	@cd $(BUILD_DIR) && cpack -G DEB
+	@JOBS=$(JOBS) bash packaging/build-package.sh . $(BUILD_DIR) $(BUILD_DIR)/package-work
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(ART_DIR) $(FUZZ_DIR)

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "Forms.h"
+#include "LauncherNotice.h"
 #include "SessionEnd.h"
 #include "Unit1.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     createForms();
     int exitCode = 0;
     if (sessionEnd.windowsCreated()) {
+        showLauncherNotice();
         Form1->show();
         exitCode = application.exec();
     }

@@ -1,29 +1,33 @@
 #!/usr/bin/env bash
-# Debian's own package checker finds nothing to fault in the game's package or its debug symbols:
-# any error or warning fails. Only tags that cannot apply to a package built outside Debian's
-# archive are let through, each with its reason; lintian's remarks below warnings are printed.
+# Debian's own package checker, at its most pedantic, finds nothing to fault in the source
+# package, the game's package or its debug symbols: any error or warning fails, except the few
+# debian/source/lintian-overrides lets through, each with its reason there. Everything lintian
+# says is printed, the overridden tags too.
 # Usage: check-lintian.sh DEB-DIR   (DEB-DIR as make-deb.sh leaves it)
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 packages=$1
 
-# initial-upload-closes-no-bugs: a first upload to Debian closes its "intent to package" bug; this
-# package is built by cpack for players, never uploaded to the archive, so there is no such bug.
-readonly NOT_FOR_US=initial-upload-closes-no-bugs
-
 shopt -s nullglob
-files=("$packages"/*.deb "$packages"/*.ddeb)
-expect "there are packages to check in $packages" test "${#files[@]}" -ge 2
-((${#files[@]})) || finish
+changes=("$packages"/kelvane_*.changes)
+expect "there is one .changes file to check in $packages" test "${#changes[@]}" -eq 1
+((${#changes[@]} == 1)) || finish
+# The .changes names the source package, both binary packages and the build's record.
+listed=$(sed -n '/^Files:/,/^[A-Z]/p' "${changes[0]}")
+for pattern in '\.dsc$' '^.* kelvane_[^ ]*\.deb$' 'kelvane-dbgsym_[^ ]*\.deb$'; do
+  expect "the .changes lists a file matching $pattern" grep -qE "$pattern" <<<"$listed"
+done
 
-# lintian says so when it runs as root, as the CI does; nothing to do with the package.
-output=$(lintian --display-info --display-experimental --pedantic --suppress-tags "$NOT_FOR_US" \
-  --fail-on error,warning "${files[@]}" 2> >(grep -v 'running with root privileges' >&2))
+# lintian says so when it runs as root, as the CI does; nothing to do with the package. Its exit
+# status counts the overridden tags it shows as faults, so the verdict comes from the tags it
+# prints, where an overridden tag is an O:.
+output=$(lintian --display-info --display-experimental --pedantic --show-overrides \
+  --fail-on none "${changes[0]}" 2> >(grep -v 'running with root privileges' >&2))
 status=$?
 printf '%s\n' "$output"
 faults=$(grep -E '^[EW]: ' <<<"$output")
 expect "lintian reports no error and no warning:
 $faults" test -z "$faults"
-expect "lintian succeeds (exit status $status)" test "$status" -eq 0
+expect "lintian ran through (exit status $status)" test "$status" -eq 0
 
 finish

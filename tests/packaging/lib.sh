@@ -26,8 +26,6 @@ expected_files() {
     for n in "${ICON_SIZES[@]}"; do echo "share/icons/hicolor/${n}x${n}/apps/$APP_ID.png"; done
     echo share/kelvane/screenshots/screenshot-main.png
     echo share/man/man6/kelvane.6.gz
-    echo share/doc/kelvane/changelog.Debian.gz
-    echo share/doc/kelvane/copyright
     echo "share/metainfo/$APP_ID.metainfo.xml"
   } | LC_ALL=C sort
 }
@@ -79,4 +77,32 @@ exec_program() {
   local first
   IFS= read -r -d '' first < <(exec_argv "$(desktop_value "$1" Exec)")
   printf '%s\n' "$first"
+}
+
+# debian_mirror SUITE: the first Debian registry apt's sources name for SUITE, read at run time
+# from both source formats (deb822 .sources and one-line .list), without a trailing slash.
+debian_mirror() {
+  local suite=$1 f
+  {
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [[ -f $f ]] || continue
+      awk -v suite="$suite" '
+        function flush() { if (deb && uris != "" && (" " suites " ") ~ (" " suite " ")) { print uris; exit } }
+        /^[ \t]*$/ { flush(); deb = 0; uris = ""; suites = ""; next }
+        /^Types:/ { deb = ($0 ~ /[ \t]deb([ \t]|$)/) }
+        /^URIs:/ { split($0, u, /[ \t]+/); uris = u[2] }
+        /^Suites:/ { suites = $0; sub(/^Suites:[ \t]*/, "", suites) }
+        END { flush() }' "$f"
+    done
+    # One-line entries: deb [options] URI SUITE COMPONENTS...
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [[ -f $f ]] || continue
+      awk -v suite="$suite" '
+        $1 == "deb" {
+          i = 2
+          if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+          if ($(i + 1) == suite) { print $i; exit }
+        }' "$f"
+    done
+  } 2>/dev/null | sed 's:/*$::' | head -n 1
 }

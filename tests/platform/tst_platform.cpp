@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "ErrorBox.h"
+#include "LauncherNotice.h"
 #include "MessageBeep.h"
 #include "ModalBoxAnswer.h"
 #include "PlatformRecorder.h"
@@ -39,6 +40,8 @@ private slots:
     void errorBoxIsWideEnoughForItsCaption();
     void errorBoxFindsQtsDetailLabel();
     void writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram();
+    void launcherNoticeIsShownOnceAndForgotten_data();
+    void launcherNoticeIsShownOnceAndForgotten();
 
 private:
     PlatformRecorder m_recorder;
@@ -204,6 +207,52 @@ void TestPlatform::writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram()
     QCOMPARE(first, ssize_t(kSmallFileLimit));
     QCOMPARE(second, ssize_t(-1));
     QCOMPARE(secondErrno, EFBIG);
+}
+
+void TestPlatform::launcherNoticeIsShownOnceAndForgotten_data()
+{
+    QTest::addColumn<QByteArray>("notice");
+    QTest::addColumn<QByteArray>("detail");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("shownDetails");
+
+    const QByteArray folder = "Kelvane cannot keep its high scores in /home/ann/.local/share/kelvane.";
+    const QByteArray reason = "mkdir: cannot create directory '/home/ann/.local': Read-only file system";
+    QTest::newRow("no notice") << QByteArray() << QByteArray() << QStringList() << QStringList();
+    QTest::newRow("notice and reason") << folder << reason << QStringList { QString::fromUtf8(folder) }
+                                       << QStringList { QString::fromUtf8(reason) };
+    QTest::newRow("notice alone") << folder << QByteArray() << QStringList { QString::fromUtf8(folder) }
+                                  << QStringList { QString() };
+    // A detail without its message is no notice: nothing to show.
+    QTest::newRow("reason alone") << QByteArray() << reason << QStringList() << QStringList();
+    QTest::newRow("non-ASCII folder") << QByteArray("Kelvane cannot keep its high scores in /home/zo\xc3\xab/x.")
+                                      << QByteArray() << QStringList { QStringLiteral("Kelvane cannot keep its high scores in /home/zo\u00eb/x.") }
+                                      << QStringList { QString() };
+}
+
+void TestPlatform::launcherNoticeIsShownOnceAndForgotten()
+{
+    QFETCH(QByteArray, notice);
+    QFETCH(QByteArray, detail);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, shownDetails);
+    auto set = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("KELVANE_LAUNCHER_NOTICE", notice);
+    set("KELVANE_LAUNCHER_NOTICE_DETAIL", detail);
+
+    showLauncherNotice();
+    QCOMPARE(m_recorder.errors, shown);
+    QCOMPARE(m_recorder.errorDetails, shownDetails);
+    // Gone from the environment: the link opener and a second call see nothing.
+    QVERIFY(!qEnvironmentVariableIsSet("KELVANE_LAUNCHER_NOTICE"));
+    QVERIFY(!qEnvironmentVariableIsSet("KELVANE_LAUNCHER_NOTICE_DETAIL"));
+    showLauncherNotice();
+    QCOMPARE(m_recorder.errors, shown);
 }
 
 int main(int argc, char **argv)
