@@ -1,8 +1,11 @@
 #include "Unit1.h"
 
 #include "look/Assets.h"
+#include "accessibility/BoardWords.h"
+#include "accessibility/SpokenNote.h"
 #include "keys/BoardKeys.h"
 #include "keys/MenuKeys.h"
+#include "keys/ShortcutOfferedOnce.h"
 #include "Forms.h"
 #include "Levels.h"
 #include "look/Look.h"
@@ -87,6 +90,8 @@ void TForm1::buildControls()
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setAccessibleName(tr("Board"));
+    // Heard when the window comes up: the menu bar alone does not tell a new player how to begin.
+    setAccessibleDescription(BoardWords::mainWindowHint());
     client->setFont(Look::font(Look::sansSerif, Look::DefaultFontPixels));
     setCentralWidget(client);
 
@@ -128,6 +133,8 @@ void TForm1::buildControls()
 
     for (QWidget *control : client->findChildren<QWidget *>())
         control->hide();
+    m_note = new SpokenNote(client);
+    wireBoardSpeech();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -140,6 +147,19 @@ void TForm1::buildControls()
     // A coarse timer may fire up to five per cent early; the pause after a win is three seconds.
     Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+}
+
+void TForm1::wireBoardSpeech()
+{
+    connect(m_boardKeys, &BoardKeys::framedInPlace, this, [this](BoardCell *cell) {
+        m_note->say(cell->accessibleName());
+    });
+    connect(m_boardKeys, &BoardKeys::edgeReached, this, [this](BoardCell *, int key) {
+        m_note->say(BoardWords::edge(key));
+    });
+    connect(m_boardKeys, &BoardKeys::clickRefused, this, [this](BoardCell *) {
+        m_note->say(BoardWords::chooseACellFirst());
+    });
 }
 
 // Everything the board needs that nobody sees before the first new game: the side picture (whose
@@ -174,6 +194,7 @@ void TForm1::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    new ShortcutOfferedOnce(bar);
 
     QMenu *file = bar->addMenu(QStringLiteral("File"));
     Newgame1 = file->addAction(QStringLiteral("New game..."), this, &TForm1::Newgame1Click);
@@ -237,6 +258,9 @@ void TForm1::FormCreate()
 
 void TForm1::selectLevel(const QAction *chosen)
 {
+    // The keyboard must not stay behind on a cell no longer shown.
+    if (auto *focused = qobject_cast<BoardCell *>(QApplication::focusWidget()))
+        focused->clearFocus();
     for (const auto &row : m_cellTable)
         for (BoardCell *cell : row)
             cell->hide();
@@ -292,6 +316,14 @@ void TForm1::Newgame1Click()
         for (int c = 1; c <= n; ++c)
             cellControl(r, c)->move(cellControl(r, c)->x(), origin.y() + (r - 1) * CellPitch);
     }
+
+    // The keyboard starts in the top-left corner, without a frame: the first arrow puts it up,
+    // so a mouse player sees none. A screen-reader player hears the game and where they are.
+    BoardCell *first = cellControl(1, 1);
+    if (isActiveWindow())
+        first->setFocus(Qt::OtherFocusReason);
+    const Level *level = levelForBoardSize(n);
+    m_note->say(BoardWords::newGame(level ? QLatin1String(level->menuCaption) : QString(), n, first->accessibleName()));
 }
 
 void TForm1::refreshPictures()
@@ -334,10 +366,14 @@ void TForm1::I1Click(Picture *sender)
     }
     const std::int32_t clicks = m_game.countClick();
     Label1->setText(kCounterPrefix + QString::number(clicks) + kCounterSuffix);
-    // The board turns insensitive for three seconds after a win; a screen-reader player hears why
-    // (setting the description tells assistive technology of the change).
+    // The board turns insensitive for three seconds after a win: the description tells why.
     if (won)
         centralWidget()->setAccessibleDescription(tr("Board solved in %n clicks.", nullptr, clicks));
+    auto *cell = qobject_cast<BoardCell *>(sender);
+    if (won)
+        m_note->say(BoardWords::solved(clicks));
+    else if (cell && cell->row() <= n && cell->column() <= n)
+        m_note->say(BoardWords::click(m_game.cell(cell->row(), cell->column()) == Game::Ball, clicks));
 }
 
 void TForm1::Timer1Timer()

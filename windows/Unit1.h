@@ -12,6 +12,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+class SpokenNote;
 
 // The main window: the menu, the board of cell pictures, the side picture and the click counter.
 // It owns the game for the whole run and turns menu commands and clicks into moves.
@@ -88,10 +89,12 @@ private:
     void refreshPictures();
     void showCellState(int r, int c);
     QPixmap cellPicture(const QPixmap &source) const;
+    void wireBoardSpeech();
 
     Game m_game;
     CellTable m_cellTable {};
     BoardKeys *m_boardKeys = nullptr;
+    SpokenNote *m_note = nullptr;   // what a screen reader says of a click, a new game, an edge
     // The two cell pictures scaled once, so that a click only hands out copies. Like the side
     // picture they are first needed at the first new game, and are made then.
     QPixmap m_ballCell;

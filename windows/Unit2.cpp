@@ -9,6 +9,7 @@
 #include "controls/StringGrid.h"
 #include "MainWindowProtocol.h"
 #include "SecondaryWindow.h"
+#include "accessibility/StringGridAccessible.h"
 #include "look/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -69,6 +70,7 @@ TForm2::TForm2(const Game &game)
     Edit1->hide();
     // The label names the box for screen readers.
     Label1->setBuddy(Edit1);
+    offerNameAgain();
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -140,6 +142,8 @@ bool TForm2::isEntryMode() const
 
 void TForm2::showNameEntry()
 {
+    if (Edit1->isUndoAvailable() || Edit1->selectedText() != Edit1->text())
+        offerNameAgain();
     Label1->show();
     Edit1->show();
     BitBtn1->show();
@@ -151,11 +155,18 @@ void TForm2::showNameEntry()
     if (BitBtn1->icon().isNull())
         BitBtn1->setIcon(Look::checkMarkGlyph());
     activateWindow();
-    // The last name is offered again, selected so that typing replaces it; setting it afresh also
-    // drops the box's undo history, which would otherwise grow with every win of a long run.
+    Edit1->setFocus();
+}
+
+// The last name is offered again, selected so that typing replaces it; setting it afresh also drops
+// the box's undo history, which would otherwise grow with every win of a long run. It is done as the
+// name is confirmed, not when the box comes back: a screen reader reads out a new selection at once,
+// and would read the name before the window and again with the box; at the confirmation the new
+// row, read next, cuts it short.
+void TForm2::offerNameAgain()
+{
     Edit1->setText(Edit1->text());
     Edit1->selectAll();
-    Edit1->setFocus();
 }
 
 void TForm2::BitBtn1Click()
@@ -175,8 +186,10 @@ void TForm2::BitBtn1Click()
     setAccessibleDescription(QString());
 
     const Score result = score(m_game.rowCount(), m_game.clickCount());
-    setEntry(kStagingRow, { Edit1->text(), QString::number(m_game.clickCount()),
-                            QString::fromStdString(result.levelName), QString::number(result.value) });
+    const EntryTexts staged { Edit1->text(), QString::number(m_game.clickCount()),
+                              QString::fromStdString(result.levelName), QString::number(result.value) };
+    setEntry(kStagingRow, staged);
+    offerNameAgain();
 
     runGuarded([this] {
         StagedRows rows;
@@ -184,6 +197,48 @@ void TForm2::BitBtn1Click()
             rows[row - 1] = entryAt(row);
         setTableRows(m_results.rankNewEntry(rows));
     });
+
+    // A screen-reader player hears the new row, or the top of the table if it did not get in.
+    m_readerRow = 1;
+    for (int row = 1; row <= kTableRows; ++row) {
+        if (entryAt(row) == staged) {
+            m_readerRow = row;
+            break;
+        }
+    }
+    presentReaderRow();
+}
+
+bool TForm2::moveReaderRow(int key)
+{
+    int row = m_readerRow;
+    switch (key) {
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_PageUp:
+        row = 1;
+        break;
+    case Qt::Key_End:
+    case Qt::Key_PageDown:
+        row = kTableRows;
+        break;
+    default:
+        return false;
+    }
+    m_readerRow = qBound(1, row, int(kTableRows));
+    presentReaderRow();
+    return true;
+}
+
+void TForm2::presentReaderRow()
+{
+    if (!isEntryMode() && isVisible())
+        presentGridRow(StringGrid1, m_readerRow);
 }
 
 void TForm2::StringGrid1Click()
@@ -222,6 +277,13 @@ void TForm2::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TForm2::showEvent(QShowEvent *event)
+{
+    // Each showing is read from the top row.
+    m_readerRow = 1;
+    QWidget::showEvent(event);
+}
+
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     // Enter confirms the name from anywhere in the window, as a default button does in a dialog.
@@ -234,7 +296,20 @@ void TForm2::keyPressEvent(QKeyEvent *event)
         StringGrid1Click();
         return;
     }
+    // A screen-reader player walks the rows; nothing on screen changes.
+    if (!isEntryMode() && !(event->modifiers() & ~Qt::KeypadModifier) && moveReaderRow(event->key()))
+        return;
     QWidget::keyPressEvent(event);
+}
+
+bool TForm2::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // Come up for viewing, the table is read from the row the player was on: once the activation
+    // is done, for the keyboard comes to the window itself after it and is told of too.
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &TForm2::presentReaderRow, Qt::QueuedConnection);
+    return handled;
 }
 
 void TForm2::mouseReleaseEvent(QMouseEvent *event)

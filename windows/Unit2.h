@@ -46,8 +46,13 @@ public:
 
     ResultsTable tableRows() const;
 
+    // The table row a screen-reader player is on (1 to 10); the arrows move it in viewing mode.
+    int readerRow() const { return m_readerRow; }
+
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -59,7 +64,11 @@ private:
     void setEntry(int row, const EntryTexts &entry);
     void setDefaultRows();
     void leave();
+    void offerNameAgain();
+    bool moveReaderRow(int key);
+    void presentReaderRow();
 
     const Game &m_game;
     ResultsStore m_results;
+    int m_readerRow = 1;
 };

@@ -4,6 +4,7 @@
 #include "controls/ClickableLabel.h"
 #include "look/Look.h"
 #include "MainWindowProtocol.h"
+#include "accessibility/SpokenNote.h"
 #include "accessibility/TextCardAccessible.h"
 #include "SecondaryWindow.h"
 
@@ -29,6 +30,17 @@ const QStringList kRulesLines {
     QStringLiteral("   You need to fill ALL the squares "),
     QStringLiteral("                     with balls."),
 };
+
+// The lines with words on them, as a reader walks the card line by line.
+QStringList readerLines()
+{
+    QStringList lines;
+    for (const QString &line : kRulesLines) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -71,6 +83,9 @@ TForm5::TForm5()
     // Read aloud, the card is a dialog whose caption labels one paragraph, not a text field to walk.
     Label1->setBuddy(Memo1);
     readAsOneText(Memo1);
+    // Heard as the card comes up; the arrows then read it again line by line.
+    setAccessibleDescription(readerLines().join(u' '));
+    m_note = new SpokenNote(this);
 }
 
 void TForm5::FormClick()
@@ -92,10 +107,16 @@ bool TForm5::eventFilter(QObject *watched, QEvent *event)
 
 void TForm5::keyPressEvent(QKeyEvent *event)
 {
-    if (putsAwayLikeAClick(event))
+    const int key = event->key();
+    if (putsAwayLikeAClick(event)) {
         FormClick();
-    else
+    } else if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        const QStringList lines = readerLines();
+        m_readerLine = qBound(0, key == Qt::Key_Down ? m_readerLine + 1 : m_readerLine - 1, int(lines.size()) - 1);
+        m_note->say(lines.at(m_readerLine));
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void TForm5::mouseReleaseEvent(QMouseEvent *event)
@@ -110,5 +131,6 @@ void TForm5::showEvent(QShowEvent *event)
     // cost more than the rest of the card.
     if (!Memo1->testAttribute(Qt::WA_SetFont))
         Memo1->setFont(Look::font(Look::handwriting, MemoFontPixels, true));
+    m_readerLine = -1;
     QWidget::showEvent(event);
 }

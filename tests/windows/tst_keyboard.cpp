@@ -160,15 +160,14 @@ void TestKeyboard::cellsTellWhereTheyAreAndWhatTheyHold()
     Picture *edge = FormsFixture::cell(1, 2);
     QCOMPARE(accessibleText(corner, QAccessible::Name), QStringLiteral("Row 1, column 1: ball"));
     QCOMPARE(accessibleText(edge, QAccessible::Name), QStringLiteral("Row 1, column 2: empty"));
-    const QString description = accessibleText(edge, QAccessible::Description);
-    QVERIFY2(description.contains(QStringLiteral("row 1, column 2")) && description.contains(QStringLiteral("nothing")),
-             qPrintable(description));
+    // Heard at every step across the board: the name alone, no description repeating it.
+    QCOMPARE(accessibleText(edge, QAccessible::Description), QString());
 
     FormsFixture::clickCell(1, 1);
     QCOMPARE(accessibleText(corner, QAccessible::Name), QStringLiteral("Row 1, column 1: empty"));
     QCOMPARE(accessibleText(edge, QAccessible::Name), QStringLiteral("Row 1, column 2: ball"));
     QCOMPARE(accessibleText(FormsFixture::cell(2, 1), QAccessible::Name), QStringLiteral("Row 2, column 1: ball"));
-    QVERIFY(accessibleText(edge, QAccessible::Description).contains(QStringLiteral("a ball")));
+    QCOMPARE(accessibleText(edge, QAccessible::Description), QString());
 }
 
 void TestKeyboard::pressingACellThroughAccessibilityClicksIt()

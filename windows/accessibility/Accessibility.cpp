@@ -2,6 +2,7 @@
 
 #include "accessibility/LinkAccessible.h"
 #include "accessibility/PictureAccessible.h"
+#include "accessibility/SpokenNoteAccessible.h"
 #include "accessibility/StringGridAccessible.h"
 #include "accessibility/TextCardAccessible.h"
 #include "accessibility/WindowAccessible.h"
@@ -11,6 +12,6 @@ void installAccessibility()
     // Each factory answers for one class only, so their order does not matter; Qt keeps each once,
     // however often it is installed.
     for (const QAccessible::InterfaceFactory factory :
-         { pictureFactory, linkFactory, stringGridFactory, textCardFactory, dialogFactory })
+         { pictureFactory, linkFactory, stringGridFactory, textCardFactory, dialogFactory, spokenNoteFactory })
         QAccessible::installFactory(factory);
 }

@@ -190,3 +190,16 @@ QAccessibleInterface *stringGridFactory(const QString &className, QObject *objec
         return new StringGridAccessible(static_cast<StringGrid *>(object));
     return nullptr;
 }
+
+void presentGridRow(StringGrid *grid, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface *table = iface ? iface->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(row - 1, 0) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent moved(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&moved);
+}

@@ -12,9 +12,6 @@ void BoardCell::showState(bool ball, const QPixmap &picture)
         return;
     setPicture(picture);
     const QString state = ball ? tr("ball") : tr("empty");
+    // Short, for it is heard at every step across the board; no description, which would be too.
     setAccessibleName(tr("Row %1, column %2: %3").arg(m_row).arg(m_column).arg(state));
-    setAccessibleDescription(tr("Cell in row %1, column %2, holding %3. Clicking it flips it and its four neighbours.")
-                                 .arg(m_row)
-                                 .arg(m_column)
-                                 .arg(ball ? tr("a ball") : tr("nothing")));
 }

@@ -18,7 +18,7 @@ bool BoardKeys::windowKeyPressed(const QKeyEvent *event)
 {
     if (!boardStep(event) || m_cells[0][0]->isHidden())
         return false;
-    frameCell(1, 1);
+    frameCell(nullptr, event->key(), 1, 1);
     return true;
 }
 
@@ -49,8 +49,12 @@ bool BoardKeys::cellKeyPressed(BoardCell *cell, const QKeyEvent *event)
     // Focus the window gave back on its activation carries no frame: the first arrow puts it up
     // where the focus is, and until then Space and Enter click nothing.
     if (!cell->showsFocusFrame()) {
-        if (step)
+        if (step) {
             cell->showFocusFrame();
+            emit framedInPlace(cell);
+        } else if (click) {
+            emit clickRefused(cell);
+        }
         return step || click;
     }
     if (click) {
@@ -58,18 +62,21 @@ bool BoardKeys::cellKeyPressed(BoardCell *cell, const QKeyEvent *event)
         return true;
     }
     if (step) {
-        frameCell(cell->row() + step->rows, cell->column() + step->columns);
+        frameCell(cell, event->key(), cell->row() + step->rows, cell->column() + step->columns);
         return true;
     }
     return false;
 }
 
-void BoardKeys::frameCell(int r, int c)
+void BoardKeys::frameCell(BoardCell *from, int key, int r, int c)
 {
     const int n = m_boardSize();
     BoardCell *cell = m_cells[qBound(1, r, n) - 1][qBound(1, c, n) - 1];
-    if (!cell->isHidden())
-        cell->showFocusFrame();
+    if (cell->isHidden())
+        return;
+    cell->showFocusFrame();
+    if (cell == from)
+        emit edgeReached(cell, key);
 }
 
 void BoardKeys::dropFrames()

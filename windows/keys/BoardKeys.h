@@ -26,12 +26,20 @@ public:
     // A key that reached the window itself: the first arrow lands on the top-left cell.
     bool windowKeyPressed(const QKeyEvent *event);
 
+signals:
+    // The first arrow put the frame up on the cell the focus was already on.
+    void framedInPlace(BoardCell *cell);
+    // An arrow pointed off the board: the frame stays on the cell. The key is the arrow's.
+    void edgeReached(BoardCell *cell, int key);
+    // Space or Enter on a cell the keyboard has not framed yet: nothing was clicked.
+    void clickRefused(BoardCell *cell);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool cellKeyPressed(BoardCell *cell, const QKeyEvent *event);
-    void frameCell(int r, int c);
+    void frameCell(BoardCell *from, int key, int r, int c);
     void dropFrames();
 
     const CellTable &m_cells;

@@ -1,0 +1,176 @@
+"""Plays Kelvane with keys alone, as a blind player does, and checks what the real Orca says.
+
+Each step presses keys through the X server (xdotool, so XTest) and waits until Orca has spoken the
+step's phrases, in order, after the keys; Orca's echo of the keys themselves is left out. Orca's
+speech is read from its debug log while it runs. At the end, or at a failure, the whole transcript
+of what Orca spoke is written to the file named on the command line.
+
+Usage: hear_game.py ORCA_DEBUG_LOG TRANSCRIPT_FILE [KEYS_WINDOW]
+KEYS_WINDOW: an X window given the keyboard before each key (a nested compositor's output window,
+which passes keys on to its focused client).
+"""
+
+import re
+import subprocess
+import sys
+import time
+
+STEP_SECONDS = 12      # bound for one step's speech; the first window can take longer to come up
+FIRST_STEP_SECONDS = 30
+POLL_SECONDS = 0.1
+HOLD_SECONDS = 2.0
+PLAYER = "Zoe"
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+KEY_ECHO = "DEFAULT: Presenting keyboard event"
+
+# step title, keys pressed (xdotool names), phrases heard after them, in this order
+STEPS = [
+    ("the title picture", [], ["Kelvane dialog", "Title picture push button",
+                               "Press Enter, Space or Escape, or click the picture, to start playing."]),
+    ("Enter puts it away: where the player is and how to begin", ["Return"],
+     ["Kelvane frame", "Press F2 to start a new game."]),
+    ("F2: a Beginner game, the keyboard on cell (1, 1)", ["F2"],
+     ["New game: Beginner, 3 by 3. Row 1, column 1: ball."]),
+    ("the first arrow shows the frame where the keyboard is", ["Right"], ["Row 1, column 1: ball"]),
+    ("up from the top row: an edge", ["Up"], ["Top edge."]),
+    ("right", ["Right"], ["Row 1, column 2: empty push button"]),
+    ("Space clicks (1, 2)", ["space"], ["ball, 1 click."]),
+    ("down", ["Down"], ["Row 2, column 2: empty push button"]),
+    ("left", ["Left"], ["Row 2, column 1: empty push button"]),
+    ("Space clicks (2, 1)", ["space"], ["ball, 2 clicks."]),
+    ("right", ["Right"], ["Row 2, column 2: ball push button"]),
+    ("right again", ["Right"], ["Row 2, column 3: empty push button"]),
+    ("Space clicks (2, 3)", ["space"], ["ball, 3 clicks."]),
+    ("down", ["Down"], ["Row 3, column 3: empty push button"]),
+    ("left", ["Left"], ["Row 3, column 2: empty push button"]),
+    ("the winning click on (3, 2)", ["space"], ["Board solved in 4 clicks."]),
+    ("three seconds later, the name entry", [],
+     ["Winner dialog", "Board solved in 4 clicks. Type your name and press Enter.", "Insert You Name text"]),
+    ("a name typed over the offered one", ["type:" + PLAYER], []),
+    ("Enter confirms: the new row", ["Return"], ["1", PLAYER, "4", "Beginner", "1736"]),
+    ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
+    ("F3 reads the table from its first row", ["F3"], ["Winner dialog", "1", PLAYER, "4", "Beginner", "1736"]),
+    ("down a row", ["Down"], ["2", "Unknown", "999", "Beginner", "0"]),
+    ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
+    ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
+    ("Down opens it, Enter chooses Rules: the rules read", ["Down", "Return"],
+     ["RULES dialog", "Rules are very simple: Click on a square. This square, top square, left square, right "
+      "square, down square will change. You need to fill ALL the squares with balls."]),
+    ("down: the first line", ["Down"], ["Rules are very simple:"]),
+    ("down: the second line", ["Down"], ["Click on a square. This square, top"]),
+    ("Escape puts the rules away", ["Escape"], ["Kelvane frame"]),
+    ("the about window through the Help menu: its texts, then the first link", ["alt", "Right", "Right", "Down",
+                                                                             "Down", "Return"],
+     ["About The Kelvane dialog", "kelvane@example.org link"]),
+    ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
+    ("Escape closes it", ["Escape"], ["Kelvane frame"]),
+    ("EXIT through the File menu", ["alt", "Down", "Up"], ["EXIT"]),
+    # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
+    # release that arrives while the game ends is kept by the accessibility bridge until the screen
+    # reader answers, which may be after the end.)
+    ("Enter ends the game", ["hold:Return"], []),
+]
+
+
+class Transcript:
+    """What Orca spoke, read from its debug log as it grows; key echo set apart."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.pending = ""
+        self.echo_next = False
+        self.heard = []   # (time, text, is_key_echo)
+
+    def read(self):
+        with open(self.path, encoding="utf-8", errors="replace") as log:
+            log.seek(self.offset)
+            chunk = log.read()
+            self.offset = log.tell()
+        lines = (self.pending + chunk).split("\n")
+        self.pending = lines.pop()
+        for line in lines:
+            if KEY_ECHO in line:
+                self.echo_next = True
+                continue
+            match = SPOKEN.search(line)
+            if match:
+                self.heard.append((time.monotonic(), match.group(1), self.echo_next))
+                self.echo_next = False
+
+    def speech_since(self, index):
+        return [text for _, text, echo in self.heard[index:] if not echo]
+
+    def write(self, target, marks):
+        with open(target, "w", encoding="utf-8") as out:
+            mark = 0
+            for index, (_, text, echo) in enumerate(self.heard):
+                while mark < len(marks) and marks[mark][0] <= index:
+                    out.write(f"--- {marks[mark][1]}\n")
+                    mark += 1
+                out.write(("  (key echo) " if echo else "  ") + text + "\n")
+            for _, title in marks[mark:]:
+                out.write(f"--- {title}\n")
+
+
+def heard_in_order(spoken, phrases):
+    """True when each phrase is part of an utterance, in order (one utterance may hold several)."""
+    position = 0
+    for phrase in phrases:
+        while position < len(spoken) and phrase not in spoken[position]:
+            position += 1
+        if position == len(spoken):
+            return False
+    return True
+
+
+def press(keys, window=None):
+    for key in keys:
+        if window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        if key.startswith("hold:"):
+            subprocess.run(["xdotool", "keydown", "--clearmodifiers", key[len("hold:"):]], check=True)
+            time.sleep(HOLD_SECONDS)
+            subprocess.run(["xdotool", "keyup", key[len("hold:"):]], check=False)
+        elif key.startswith("type:"):
+            subprocess.run(["xdotool", "type", "--delay", "60", "--", key[len("type:"):]], check=True)
+        else:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+        time.sleep(0.25)
+
+
+def main():
+    log, target = sys.argv[1], sys.argv[2]
+    keys_window = sys.argv[3] if len(sys.argv) > 3 else None
+    transcript = Transcript(log)
+    marks = []
+    try:
+        for number, (title, keys, phrases) in enumerate(STEPS, start=1):
+            transcript.read()
+            start = len(transcript.heard)
+            marks.append((start, f"step {number}: {title}" + (f" [{' '.join(keys)}]" if keys else "")))
+            print(f"step {number}: {title}", flush=True)
+            press(keys, keys_window)
+            deadline = time.monotonic() + (FIRST_STEP_SECONDS if number == 1 else STEP_SECONDS)
+            while True:
+                transcript.read()
+                spoken = transcript.speech_since(start)
+                if heard_in_order(spoken, phrases):
+                    break
+                if time.monotonic() >= deadline:
+                    print(f"FAILED at step {number} ({title}): expected Orca to say {phrases}, in order;"
+                          f" it said {spoken}", file=sys.stderr)
+                    return 1
+                time.sleep(POLL_SECONDS)
+            if not phrases:
+                time.sleep(0.5)
+        print(f"heard game: all {len(STEPS)} steps heard")
+        return 0
+    finally:
+        transcript.read()
+        transcript.write(target, marks)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

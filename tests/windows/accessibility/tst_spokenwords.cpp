@@ -1,0 +1,224 @@
+#include "FormsFixture.h"
+
+#include "accessibility/SpokenNote.h"
+#include "Forms.h"
+#include "controls/StringGrid.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit5.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Screen readers are told of these by events that only a running accessibility bridge sends; what
+// they are told is the note's text, or the table row the reader is on.
+QString noteOf(QWidget *window)
+{
+    return window->findChild<SpokenNote *>()->text();
+}
+
+QString lastHeard()
+{
+    return noteOf(Form1);
+}
+
+QString readerRow()
+{
+    const int row = Form2->readerRow();
+    QStringList texts;
+    for (int column = 0; column < Form2->StringGrid1->columnCount(); ++column)
+        texts << Form2->StringGrid1->cell(column, row);
+    return QStringLiteral("row %1: %2").arg(row).arg(texts.join(u' '));
+}
+
+void press(Qt::Key key)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : Form1;
+    QTest::keyClick(target, key);
+}
+
+using Play = std::function<void()>;
+
+void confirmName(const QString &name)
+{
+    Form1->Timer2Timer();
+    Form2->Edit1->setText(name);
+    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Play)
+
+class TestSpokenWords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void mainWindowTellsHowToBegin();
+    void boardIsHeard_data();
+    void boardIsHeard();
+    void newRowThenTheTableRowByRow();
+    void rulesReadWhenShownThenLineByLine();
+
+private:
+    std::unique_ptr<FormsFixture> m_fixture;
+};
+
+void TestSpokenWords::init()
+{
+    m_fixture = std::make_unique<FormsFixture>();
+    m_fixture->startGame();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+}
+
+void TestSpokenWords::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestSpokenWords::mainWindowTellsHowToBegin()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(Form1);
+    QCOMPARE(window->text(QAccessible::Description), QStringLiteral("Press F2 to start a new game."));
+}
+
+void TestSpokenWords::boardIsHeard_data()
+{
+    QTest::addColumn<Play>("play");
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("a new game: the level, the size, the cell the keyboard is on")
+        << Play([] { QTest::keyClick(Form1, Qt::Key_F2); })
+        << QStringLiteral("New game: Beginner, 3 by 3. Row 1, column 1: ball.");
+    QTest::newRow("a larger board")
+        << Play([] { Form1->Master1->trigger(); Form1->Newgame1->trigger(); })
+        << QStringLiteral("New game: Master, 6 by 6. Row 1, column 1: ball.");
+    QTest::newRow("the first arrow: the cell the frame comes up on")
+        << Play([] { Form1->Newgame1->trigger(); press(Qt::Key_Right); })
+        << QStringLiteral("Row 1, column 1: ball");
+    QTest::newRow("Space before any arrow clicks nothing, and says so")
+        << Play([] { Form1->Newgame1->trigger(); press(Qt::Key_Space); })
+        << QStringLiteral("Press an arrow key to choose a cell first.");
+    QTest::newRow("an arrow off the top")
+        << Play([] { Form1->Newgame1->trigger(); press(Qt::Key_Down); press(Qt::Key_Up); })
+        << QStringLiteral("Top edge.");
+    QTest::newRow("an arrow off the left")
+        << Play([] { Form1->Newgame1->trigger(); press(Qt::Key_Down); press(Qt::Key_Left); })
+        << QStringLiteral("Left edge.");
+    QTest::newRow("an arrow off the right")
+        << Play([] {
+               Form1->Newgame1->trigger();
+               for (int i = 0; i < 4; ++i)
+                   press(Qt::Key_Right);
+           })
+        << QStringLiteral("Right edge.");
+    QTest::newRow("an arrow off the bottom")
+        << Play([] {
+               Form1->Newgame1->trigger();
+               for (int i = 0; i < 4; ++i)
+                   press(Qt::Key_Down);
+           })
+        << QStringLiteral("Bottom edge.");
+    QTest::newRow("a click: what the cell holds now, one click")
+        << Play([] { Form1->Newgame1->trigger(); FormsFixture::clickCell(1, 2); })
+        << QStringLiteral("ball, 1 click.");
+    QTest::newRow("a second click on the same cell")
+        << Play([] {
+               Form1->Newgame1->trigger();
+               FormsFixture::clickCell(1, 2);
+               FormsFixture::clickCell(1, 2);
+           })
+        << QStringLiteral("empty, 2 clicks.");
+    QTest::newRow("a click by the keyboard")
+        << Play([] {
+               Form1->Newgame1->trigger();
+               press(Qt::Key_Right);
+               press(Qt::Key_Space);
+           })
+        << QStringLiteral("empty, 1 click.");
+    QTest::newRow("the winning click")
+        << Play([] { FormsFixture::winBeginnerGame(); })
+        << QStringLiteral("Board solved in 4 clicks.");
+}
+
+void TestSpokenWords::boardIsHeard()
+{
+    QFETCH(Play, play);
+    QFETCH(QString, heard);
+    play();
+    QCOMPARE(lastHeard(), heard);
+    // Read as its words alone: no role a screen reader would name after them.
+    QAccessibleInterface *note = QAccessible::queryAccessibleInterface(Form1->findChild<SpokenNote *>());
+    QCOMPARE(note->text(QAccessible::Name), heard);
+    QCOMPARE(note->role(), QAccessible::Client);
+}
+
+void TestSpokenWords::newRowThenTheTableRowByRow()
+{
+    FormsFixture::winBeginnerGame();
+    confirmName(QStringLiteral("Zoe"));
+    QCOMPARE(readerRow(), QStringLiteral("row 1: 1 Zoe 4 Beginner 1736"));
+    Form2->StringGrid1Click();
+
+    // A worse game ranks lower: its row is the one read.
+    Form1->Newgame1->trigger();
+    for (const auto &[r, c] : { std::pair { 2, 2 }, { 2, 2 }, { 1, 2 }, { 2, 1 }, { 2, 3 }, { 3, 2 } })
+        FormsFixture::clickCell(r, c);
+    confirmName(QStringLiteral("Max"));
+    QCOMPARE(readerRow(), QStringLiteral("row 2: 2 Max 6 Beginner 1157"));
+
+    // The arrows walk the rows, and stop at the ends.
+    const std::pair<Qt::Key, QString> steps[] = {
+        { Qt::Key_Down, QStringLiteral("row 3: 3 Unknown 999 Beginner 0") },
+        { Qt::Key_Up, QStringLiteral("row 2: 2 Max 6 Beginner 1157") },
+        { Qt::Key_Up, QStringLiteral("row 1: 1 Zoe 4 Beginner 1736") },
+        { Qt::Key_Up, QStringLiteral("row 1: 1 Zoe 4 Beginner 1736") },
+        { Qt::Key_End, QStringLiteral("row 10: 10 Unknown 999 Beginner 0") },
+        { Qt::Key_Down, QStringLiteral("row 10: 10 Unknown 999 Beginner 0") },
+        { Qt::Key_Home, QStringLiteral("row 1: 1 Zoe 4 Beginner 1736") },
+    };
+    for (const auto &[key, row] : steps) {
+        QTest::keyClick(Form2, key);
+        QCOMPARE(readerRow(), row);
+    }
+    // Nothing on screen moved, and the keys left the table where it was.
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form2->isEntryMode());
+}
+
+void TestSpokenWords::rulesReadWhenShownThenLineByLine()
+{
+    Form1->Rules1->trigger();
+    QAccessibleInterface *card = QAccessible::queryAccessibleInterface(Form5);
+    QCOMPARE(card->text(QAccessible::Description),
+             QStringLiteral("Rules are very simple: Click on a square. This square, top square, left square, "
+                            "right square, down square will change. You need to fill ALL the squares with balls."));
+    const std::pair<Qt::Key, QString> steps[] = {
+        { Qt::Key_Down, QStringLiteral("Rules are very simple:") },
+        { Qt::Key_Down, QStringLiteral("Click on a square. This square, top") },
+        { Qt::Key_Up, QStringLiteral("Rules are very simple:") },
+        { Qt::Key_Up, QStringLiteral("Rules are very simple:") },
+    };
+    for (const auto &[key, line] : steps) {
+        QTest::keyClick(Form5, key);
+        QCOMPARE(noteOf(Form5), line);
+    }
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(Form5, Qt::Key_Down);
+    QCOMPARE(noteOf(Form5), QStringLiteral("with balls."));
+    QVERIFY(Form5->isVisible());
+}
+
+QTEST_MAIN(TestSpokenWords)
+#include "tst_spokenwords.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// A line a screen reader says at once: what a click, a new game or a step to the board's edge
+// changed, where nothing else would speak. The toolkit tells assistive technology of a changed
+// name or description with an event current screen readers cannot speak, but they always speak
+// the object the focus moves to; so each note is a new object, and the focus goes onto it for
+// assistive technology while the keyboard stays where it is. The control takes no room, no
+// keyboard and no mouse, and paints nothing.
+class SpokenNote : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SpokenNote(QWidget *parent);
+
+    void say(const QString &text);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
