@@ -13,8 +13,6 @@ HERE=$(dirname "$(realpath "$0")")
 readonly PYTHON=/usr/bin/python3   # Debian's pyatspi belongs to the system's Python
 readonly PLAY_SECONDS=150          # the whole play; each wait inside it is bounded far lower
 
-STEP_TITLE="prepare"
-KEEP_WORK_DIR=""
 unset DISPLAY WAYLAND_DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-a11y.XXXXXX")
 
@@ -22,18 +20,7 @@ readonly PLAYER_NAME="Zoë Tester"             # set through the entry's editabl
 readonly PLAYER_NAME_1252=$'Zo\xeb Tester'    # stored, as Windows-1252
 readonly WINNING_CLICKS=4 BEGINNER_SCORE=1736
 
-fail() {
-  echo "FAILED ($STEP_TITLE): $*" >&2
-  if [[ -n ${XVFB_PID-} ]] && import -window root "$WORK_DIR/failure.png" 2>/dev/null; then
-    echo "  screen at the failure: $WORK_DIR/failure.png" >&2
-  fi
-  if [[ -s $WORK_DIR/game.log ]]; then
-    echo "  the game's output, last lines:" >&2
-    tail -5 "$WORK_DIR/game.log" | sed 's/^/    /' >&2
-  fi
-  KEEP_WORK_DIR=1
-  exit 1
-}
+source "$HERE/lib/failure.sh"
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/atspi-session.sh"

@@ -18,27 +18,12 @@ done
 ((${#STARTED[@]} == ${#EXIT_ORDER[@]})) || { echo "copies are a, b, c, each once" >&2; exit 2; }
 declare -A PLAYER=([a]=Ann [b]=Bea [c]=Cy)
 
-STEP=0
-STEP_TITLE="prepare"
-KEEP_WORK_DIR=""
 unset DISPLAY
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-copies.XXXXXX")
 WORK_DIR=$ROOT
 
-step() { STEP=$1; STEP_TITLE=$2; echo "step $STEP: $STEP_TITLE"; }
-
-fail() {
-  echo "FAILED at step $STEP ($STEP_TITLE), copy ${CURRENT-none}: $*" >&2
-  if [[ -n $XVFB_PID ]] && import -window root "$WORK_DIR/failure.png" 2>/dev/null; then
-    echo "  screen at the failure: $WORK_DIR/failure.png" >&2
-  fi
-  if [[ -s $WORK_DIR/game.log ]]; then
-    echo "  the game's output, last lines:" >&2
-    tail -5 "$WORK_DIR/game.log" | sed 's/^/    /' >&2
-  fi
-  KEEP_WORK_DIR=1
-  exit 1
-}
+source "$HERE/lib/failure.sh"
+failure_context() { echo ", copy ${CURRENT-none}"; }
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/resultsfile.sh"

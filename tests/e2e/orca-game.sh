@@ -27,25 +27,12 @@ HERE=$(dirname "$(realpath "$0")")
 readonly PYTHON=/usr/bin/python3   # Orca and pyatspi belong to the system's Python
 readonly PLAY_SECONDS=240          # the whole play; each step inside it is bounded far lower
 
-STEP_TITLE="prepare"
-KEEP_WORK_DIR=""
 unset DISPLAY WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-orca.XXXXXX")
 WM_PID=""
 
-fail() {
-  echo "FAILED ($STEP_TITLE): $*" >&2
-  if [[ -n ${XVFB_PID-} ]] && import -window root "$WORK_DIR/failure.png" 2>/dev/null; then
-    echo "  screen at the failure: $WORK_DIR/failure.png" >&2
-  fi
-  if [[ -s $WORK_DIR/game.log ]]; then
-    echo "  the game's output, last lines:" >&2
-    tail -5 "$WORK_DIR/game.log" | sed 's/^/    /' >&2
-  fi
-  [[ -s $TRANSCRIPT ]] && echo "  what Orca said: $TRANSCRIPT" >&2
-  KEEP_WORK_DIR=1
-  exit 1
-}
+source "$HERE/lib/failure.sh"
+failure_extra() { [[ -s $TRANSCRIPT ]] && echo "  what Orca said: $TRANSCRIPT" >&2 || true; }
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/atspi-session.sh"

@@ -10,26 +10,10 @@ set -euo pipefail
 GAME=$(realpath "$1")
 HERE=$(dirname "$(realpath "$0")")
 
-STEP=0
-STEP_TITLE="prepare"
-KEEP_WORK_DIR=""
 unset DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-e2e.XXXXXX")
 
-step() { STEP=$1; STEP_TITLE=$2; echo "step $STEP: $STEP_TITLE"; }
-
-fail() {
-  echo "FAILED at step $STEP ($STEP_TITLE): $*" >&2
-  if [[ -n $XVFB_PID ]] && import -window root "$WORK_DIR/failure.png" 2>/dev/null; then
-    echo "  screen at the failure: $WORK_DIR/failure.png" >&2
-  fi
-  if [[ -s $WORK_DIR/game.log ]]; then
-    echo "  the game's output, last lines:" >&2
-    tail -5 "$WORK_DIR/game.log" | sed 's/^/    /' >&2
-  fi
-  KEEP_WORK_DIR=1
-  exit 1
-}
+source "$HERE/lib/failure.sh"
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/resultsfile.sh"

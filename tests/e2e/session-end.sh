@@ -11,26 +11,11 @@ GAME=$(realpath "$1")
 ENDING=$2
 HERE=$(dirname "$(realpath "$0")")
 
-STEP=0
-STEP_TITLE="prepare"
-KEEP_WORK_DIR=""
 unset DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-session-end.XXXXXX")
 
-step() { STEP=$1; STEP_TITLE=$2; echo "step $STEP: $STEP_TITLE"; }
-
-fail() {
-  echo "FAILED at step $STEP ($STEP_TITLE), $ENDING: $*" >&2
-  if [[ -n $XVFB_PID ]] && import -window root "$WORK_DIR/failure.png" 2>/dev/null; then
-    echo "  screen at the failure: $WORK_DIR/failure.png" >&2
-  fi
-  if [[ -s $WORK_DIR/game.log ]]; then
-    echo "  the game's output, last lines:" >&2
-    tail -5 "$WORK_DIR/game.log" | sed 's/^/    /' >&2
-  fi
-  KEEP_WORK_DIR=1
-  exit 1
-}
+source "$HERE/lib/failure.sh"
+failure_context() { echo ", $ENDING"; }
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/resultsfile.sh"

@@ -22,8 +22,6 @@ HERE=$(dirname "$(realpath "$0")")
 readonly PYTHON=/usr/bin/python3   # Debian's pyatspi belongs to the system's Python
 readonly PLAY_SECONDS=150          # the whole play; each wait inside it is bounded far lower
 
-STEP_TITLE="prepare"
-KEEP_WORK_DIR=""
 unset DISPLAY WAYLAND_DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-wayland.XXXXXX")
 
@@ -31,18 +29,12 @@ readonly PLAYER_NAME="Zoë Tester"             # set through the entry's editabl
 readonly PLAYER_NAME_1252=$'Zo\xeb Tester'    # stored, as Windows-1252
 readonly WINNING_CLICKS=4 BEGINNER_SCORE=1736
 
-fail() {
-  echo "FAILED ($STEP_TITLE): $*" >&2
+source "$HERE/lib/failure.sh"
+show_screen() {
   if [[ -n ${WESTON_PID-} ]] && mkdir -p "$WORK_DIR/failure" &&
     (cd "$WORK_DIR/failure" && WAYLAND_DISPLAY="$WESTON_SOCKET" weston-screenshooter) >/dev/null 2>&1; then
     echo "  screen at the failure: in $WORK_DIR/failure/" >&2
   fi
-  if [[ -s $WORK_DIR/game.log ]]; then
-    echo "  the game's output, last lines:" >&2
-    tail -5 "$WORK_DIR/game.log" | sed 's/^/    /' >&2
-  fi
-  KEEP_WORK_DIR=1
-  exit 1
 }
 
 source "$HERE/lib/xsession.sh"
