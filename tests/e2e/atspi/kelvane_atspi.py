@@ -18,6 +18,12 @@ WAIT_SECONDS = float(os.environ.get("KELVANE_ATSPI_WAIT", "15"))
 POLL_SECONDS = 0.05
 # Enough of the tree to find one's way in a failure message without drowning in it.
 DUMP_MAX_LINES = 400
+# libatspi gives up on an answer after 800 ms. An action that opens a window answers once the window
+# is shown, which a sanitizer build on a busy machine can take longer to do: wait for the answer as
+# long as for anything else, and let the waits below say what did not come.
+CALL_TIMEOUT_MS = int(WAIT_SECONDS * 1000)
+APP_STARTUP_MS = 15000
+pyatspi.setTimeout(CALL_TIMEOUT_MS, APP_STARTUP_MS)
 
 
 class NotFound(AssertionError):
