@@ -10,8 +10,7 @@
 # With --wayland the game runs on Qt's Wayland platform under weston nested in the X server (no
 # window manager then), the keys going through weston's X window; Orca itself stays an X client.
 # There it is heard as on X11 (the main window's cell is not announced again when the window comes
-# back). On a loaded machine the rules card often does not come up on weston after Help > Rules is
-# chosen from the keyboard, so CTest does not run it (tests/e2e/CMakeLists.txt).
+# back).
 # Usage: orca-game.sh [--wayland] PATH/TO/kelvane TRANSCRIPT
 set -euo pipefail
 

@@ -24,7 +24,12 @@ PLAYER = "Zoe"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
-# step title, keys pressed (xdotool names), phrases heard after them, in this order
+# step title, keys pressed (xdotool names), phrases heard after them, in this order.
+# "menu:KEY" opens a menu. Through a nested compositor the key stays down until the step's phrases
+# are heard: there a menu is a popup that grabs the keyboard with the serial of the key that opened
+# it, and weston refuses that grab, closing the popup at once, when the key's release reached it
+# first; a game slowed by a loaded machine asks for the grab after a quick tap's release. (The
+# tests' weston repeats no key. On X, with no such race, it is tapped: the X server would repeat it.)
 STEPS = [
     ("the title picture", [], ["Kelvane dialog", "Title picture push button",
                                "Press Enter, Space or Escape, or click the picture, to start playing."]),
@@ -54,18 +59,20 @@ STEPS = [
     ("down a row", ["Down"], ["2", "Unknown", "999", "Beginner", "0"]),
     ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
     ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
-    ("Down opens it, Enter chooses Rules: the rules read", ["Down", "Return"],
+    ("Down opens it on Rules", ["menu:Down"], ["Rules."]),
+    ("Enter chooses Rules: the rules read", ["Return"],
      ["RULES dialog", "Rules are very simple: Click on a square. This square, top square, left square, right "
       "square, down square will change. You need to fill ALL the squares with balls."]),
     ("down: the first line", ["Down"], ["Rules are very simple:"]),
     ("down: the second line", ["Down"], ["Click on a square. This square, top"]),
     ("Escape puts the rules away", ["Escape"], ["Kelvane frame"]),
-    ("the about window through the Help menu: its texts, then the first link", ["alt", "Right", "Right", "Down",
-                                                                             "Down", "Return"],
+    ("the Help menu again, opened on Rules", ["alt", "Right", "Right", "menu:Down"], ["Rules."]),
+    ("the about window from it: its texts, then the first link", ["Down", "Return"],
      ["About The Kelvane dialog", "kelvane@example.org link"]),
     ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
     ("Escape closes it", ["Escape"], ["Kelvane frame"]),
-    ("EXIT through the File menu", ["alt", "Down", "Up"], ["EXIT"]),
+    ("the File menu, opened on its first item", ["alt", "menu:Down"], ["New game..."]),
+    ("EXIT, up from there", ["Up"], ["EXIT"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
     # release that arrives while the game ends is kept by the accessibility bridge until the screen
     # reader answers, which may be after the end.)
@@ -126,9 +133,14 @@ def heard_in_order(spoken, phrases):
 
 
 def press(keys, window=None):
+    """Presses the keys; returns a "menu:" key left down, for the caller to release."""
     for key in keys:
         if window:
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        if key.startswith("menu:") and window:
+            subprocess.run(["xdotool", "keydown", "--clearmodifiers", key[len("menu:"):]], check=True)
+            return key[len("menu:"):]
+        key = key[len("menu:"):] if key.startswith("menu:") else key
         if key.startswith("hold:"):
             subprocess.run(["xdotool", "keydown", "--clearmodifiers", key[len("hold:"):]], check=True)
             time.sleep(HOLD_SECONDS)
@@ -138,6 +150,7 @@ def press(keys, window=None):
         else:
             subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
         time.sleep(0.25)
+    return None
 
 
 def main():
@@ -151,18 +164,22 @@ def main():
             start = len(transcript.heard)
             marks.append((start, f"step {number}: {title}" + (f" [{' '.join(keys)}]" if keys else "")))
             print(f"step {number}: {title}", flush=True)
-            press(keys, keys_window)
+            held = press(keys, keys_window)
             deadline = time.monotonic() + (FIRST_STEP_SECONDS if number == 1 else STEP_SECONDS)
-            while True:
-                transcript.read()
-                spoken = transcript.speech_since(start)
-                if heard_in_order(spoken, phrases):
-                    break
-                if time.monotonic() >= deadline:
-                    print(f"FAILED at step {number} ({title}): expected Orca to say {phrases}, in order;"
-                          f" it said {spoken}", file=sys.stderr)
-                    return 1
-                time.sleep(POLL_SECONDS)
+            try:
+                while True:
+                    transcript.read()
+                    spoken = transcript.speech_since(start)
+                    if heard_in_order(spoken, phrases):
+                        break
+                    if time.monotonic() >= deadline:
+                        print(f"FAILED at step {number} ({title}): expected Orca to say {phrases}, in order;"
+                              f" it said {spoken}", file=sys.stderr)
+                        return 1
+                    time.sleep(POLL_SECONDS)
+            finally:
+                if held:
+                    subprocess.run(["xdotool", "keyup", held], check=False)
             if not phrases:
                 time.sleep(0.5)
         print(f"heard game: all {len(STEPS)} steps heard")
