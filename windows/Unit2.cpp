@@ -9,6 +9,7 @@
 #include "controls/StringGrid.h"
 #include "MainWindowProtocol.h"
 #include "SecondaryWindow.h"
+#include "accessibility/LineEditAccessible.h"
 #include "accessibility/StringGridAccessible.h"
 #include "look/WindowPlacement.h"
 
@@ -70,6 +71,7 @@ TForm2::TForm2(const Game &game)
     Edit1->hide();
     // The label names the box for screen readers.
     Label1->setBuddy(Edit1);
+    speakAsOneRun(Edit1);
     offerNameAgain();
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);

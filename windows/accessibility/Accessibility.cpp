@@ -1,5 +1,6 @@
 #include "accessibility/Accessibility.h"
 
+#include "accessibility/LineEditAccessible.h"
 #include "accessibility/LinkAccessible.h"
 #include "accessibility/PictureAccessible.h"
 #include "accessibility/SpokenNoteAccessible.h"
@@ -12,6 +13,7 @@ void installAccessibility()
     // Each factory answers for one class only, so their order does not matter; Qt keeps each once,
     // however often it is installed.
     for (const QAccessible::InterfaceFactory factory :
-         { pictureFactory, linkFactory, stringGridFactory, textCardFactory, dialogFactory, spokenNoteFactory })
+         { pictureFactory, linkFactory, lineEditFactory, stringGridFactory, textCardFactory, dialogFactory,
+           spokenNoteFactory })
         QAccessible::installFactory(factory);
 }
