@@ -36,11 +36,7 @@ mkdir -p "$PLAY_DIR"
 
 cleanup() {
   stop_every_copy
-  if [[ -n $KEEP_WORK_DIR ]]; then
-    echo "  logs and screenshots kept in $ROOT" >&2
-  else
-    rm -rf "$ROOT"
-  fi
+  leave_work_dir "$ROOT"
 }
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM

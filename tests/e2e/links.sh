@@ -30,11 +30,7 @@ readonly OTHERS_FILE_BYTES=10000
 cleanup() {
   stop_game
   stop_xserver
-  if [[ -n $KEEP_WORK_DIR ]]; then
-    echo "  logs and screenshots kept in $WORK_DIR" >&2
-  else
-    rm -rf "$WORK_DIR"
-  fi
+  leave_work_dir
 }
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM

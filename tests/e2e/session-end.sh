@@ -29,11 +29,7 @@ readonly SMALL_FILE_LIMIT_KIB=6
 cleanup() {
   stop_game
   stop_xserver
-  if [[ -n $KEEP_WORK_DIR ]]; then
-    echo "  logs and screenshots kept in $WORK_DIR" >&2
-  else
-    rm -rf "$WORK_DIR"
-  fi
+  leave_work_dir
 }
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM

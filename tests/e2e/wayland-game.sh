@@ -48,11 +48,7 @@ cleanup() {
   stop_weston
   stop_atspi_session
   stop_xserver
-  if [[ -n $KEEP_WORK_DIR ]]; then
-    echo "  logs and screenshots kept in $WORK_DIR" >&2
-  else
-    rm -rf "$WORK_DIR"
-  fi
+  leave_work_dir
 }
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM

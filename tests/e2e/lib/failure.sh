@@ -30,3 +30,13 @@ fail() {
   KEEP_WORK_DIR=1
   exit 1
 }
+
+# The last thing a script's clean-up does: the work folder goes, unless a step failed.
+leave_work_dir() {
+  local dir=${1:-$WORK_DIR}
+  if [[ -n $KEEP_WORK_DIR ]]; then
+    echo "  logs and screenshots kept in $dir" >&2
+  else
+    rm -rf "$dir"
+  fi
+}
