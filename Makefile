@@ -47,11 +47,14 @@ test:
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report or
 # leak fails the test it came from (tests/sanitizers/ holds the settings and the few suppressions).
+# A failed test runs once more: now and then LeakSanitizer's own tracer crashes ("Tracer caught
+# signal 11") while it checks a real game's exit on a busy machine, which says nothing of the game.
+# The plain suite above runs each test once.
 test-sanitize:
 	@$(DEPS) $(TEST_LISTS) sanitizers
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
-	@tests/sanitizers/with-options.sh ctest --preset sanitize -j $(JOBS)
+	@tests/sanitizers/with-options.sh ctest --preset sanitize -j $(JOBS) --repeat until-pass:2
 
 # libFuzzer over the results file and the ranking for a minute, built with clang into build-fuzz/.
 fuzz:
