@@ -3,6 +3,7 @@
 #include "look/WindowPlacement.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <QTimer>
 
 namespace MainWindowProtocol {
