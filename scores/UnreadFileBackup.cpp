@@ -41,9 +41,15 @@ bool noHardLinks(int systemError)
 
 QByteArray readWhole(const QString &path, const QString &file)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Only a regular file is copied, and the open never waits (a FIFO put there since would block it).
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         fail(path, errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fail(path, EACCES);
+    }
     QByteArray bytes;
     char chunk[kReadChunk];
     for (;;) {
