@@ -79,8 +79,10 @@ ResultsLock::ResultsLock(const QString &besideFile)
         m_fd = -1;
         if (locked || systemError == EINTR)
             continue;
-        if (noLocksHere(systemError))
+        if (noLocksHere(systemError)) {
+            ::unlink(m_name.constData()); // no copy can hold it here, and it would only be left behind
             return;
+        }
         if (systemError != EWOULDBLOCK)
             fail(lock, systemError);
         if (!turn.pauseOnce())

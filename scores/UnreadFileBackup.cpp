@@ -27,6 +27,12 @@ bool taken(const QString &name)
     return ::lstat(QFile::encodeName(name).constData(), &status) == 0;
 }
 
+bool isRegularFile(const QString &name)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(name).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 [[noreturn]] void fail(const QString &name, int systemError)
 {
     throw InOutError(inOutErrorCode(systemError), name, systemError);
@@ -82,8 +88,9 @@ QString nextBackupName(const QString &file)
 
 void keepUnreadFile(const QString &path, const QString &file)
 {
-    if (!taken(file))
-        return; // gone since the load: nothing left to keep
+    // Gone since the load, or never a table (a FIFO or a device put in its place): nothing to keep.
+    if (!isRegularFile(file))
+        return;
     const QString backup = nextBackupName(file);
     const QByteArray backupBytes = QFile::encodeName(backup);
     if (::unlink(backupBytes.constData()) != 0 && errno != ENOENT)
