@@ -36,10 +36,10 @@ ResultsTable ResultsStore::rankNewEntry(const StagedRows &rows)
 
 void ResultsStore::clear()
 {
-    // What the player saw go: the table as last read or written, and this run's winners since.
+    // What the player saw go and another copy may have saved too: the table as last read or
+    // written. This run's winners since then are in no file yet; forgetting them is enough.
     m_cleared = true;
     m_seenBeforeClear.insert(m_seenBeforeClear.end(), m_known.begin(), m_known.end());
-    m_seenBeforeClear.insert(m_seenBeforeClear.end(), m_newEntries.begin(), m_newEntries.end());
     m_newEntries.clear();
 }
 

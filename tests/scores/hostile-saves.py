@@ -32,6 +32,8 @@ def table_bytes(rows):
 
 
 def names_in(path):
+    if not os.path.isfile(path) or os.path.islink(path):
+        return []  # a FIFO would hold this script as it would the game
     try:
         data = open(path, 'rb').read()
     except OSError:
