@@ -6,8 +6,10 @@ game opens files, and the real game ended by SIGTERM while another copy holds th
 Usage: hostile-saves.py BUILD_DIR   (needs strace; run as root for the other-user cases)
 
 Each case counts wins: confirmed (a copy said it saved, and its win is in the file), kept (a win
-that was in the file before is still there), lost (confirmed or kept, and gone), and hangs (a copy
-that had not ended after its time). A copy that said its save failed loses nothing: it was told.
+that was in the file before is still there, or in a backup), lost (confirmed or kept, and gone),
+hangs (a copy that had not ended after its time), told (the save failed and said so, or the copy
+was killed: no win was promised), silent (failed without a word) and unstarted (the fault hit the
+dynamic loader before any of the game's code ran).
 Prints one line per case and the totals; exits 1 if anything was lost or hung."""
 import os, pwd, random, signal, subprocess, sys, tempfile, time
 
@@ -18,7 +20,7 @@ NAME = 'KelvaneResults.txt'
 RECORD, TEXT_MAX, ROWS = 201, 200, 10
 HANG_S = 20
 OLD = [('Old', '5', 'Expert', '999'), ('Older', '6', 'Expert', '998')]
-totals = dict(confirmed=0, kept=0, lost=0, hangs=0, told=0)
+totals = dict(confirmed=0, kept=0, lost=0, hangs=0, told=0, silent=0, unstarted=0)
 
 
 def record(text):
@@ -50,6 +52,8 @@ def names_in(path):
 def run(args, folder, timeout=HANG_S):
     try:
         p = subprocess.run(args, cwd=folder, capture_output=True, text=True, timeout=timeout)
+        if 'error while loading shared libraries' in p.stderr:
+            return ['not started'], p.returncode  # the fault hit the dynamic loader, before any game code
         return p.stdout.splitlines(), p.returncode
     except subprocess.TimeoutExpired:
         return None, None
@@ -61,19 +65,24 @@ def count(case, folder, wins, outcomes, before=OLD):
     names = names_in(os.path.join(folder, NAME))
     backed_up = [n for b in sorted(os.listdir(folder)) if b.startswith(NAME + '.bak')
                  for n in names_in(os.path.join(folder, b))]
-    c = dict(confirmed=0, kept=0, lost=0, hangs=0, told=0)
+    c = dict(confirmed=0, kept=0, lost=0, hangs=0, told=0, silent=0, unstarted=0)
     for win, out in zip(wins, outcomes):
         if out is None:
             c['hangs'] += 1
         elif 'saved' in out:
             c['confirmed' if win in names else 'lost'] += 1
-        else:
+        elif out == ['not started']:
+            c['unstarted'] += 1
+        elif any(line.startswith('save|') for line in out) or out == ['killed']:
             c['told'] += 1
+        else:
+            c['silent'] += 1
     for old in before:
         c['kept' if old[0] in names or old[0] in backed_up else 'lost'] += 1
     for k in totals:
         totals[k] += c[k]
-    print(f"{case:58} confirmed {c['confirmed']:2}  kept {c['kept']:2}  lost {c['lost']}  hangs {c['hangs']}  told {c['told']}")
+    print(f"{case:58} confirmed {c['confirmed']:2}  kept {c['kept']:2}  lost {c['lost']}  hangs {c['hangs']}  "
+          f"told {c['told']}  silent {c['silent']}  unstarted {c['unstarted']}")
 
 
 def folder_with_old():
@@ -96,7 +105,7 @@ def race(copies, kill_one=False):
     for i, p in enumerate(procs):
         try:
             out, _ = p.communicate(timeout=HANG_S)
-            outcomes.append([] if i == killed else out.splitlines())
+            outcomes.append(['killed'] if i == killed else out.splitlines())
         except subprocess.TimeoutExpired:
             p.kill()
             outcomes.append(None)
@@ -193,5 +202,5 @@ for how in (signal.SIGTERM, signal.SIGHUP):
     for plant in (None, 'held', 'fifo'):
         game_ended(how, plant)
 print(f"total: confirmed {totals['confirmed']}, kept {totals['kept']}, lost {totals['lost']}, "
-      f"hangs {totals['hangs']}, told {totals['told']}")
-sys.exit(1 if totals['lost'] or totals['hangs'] else 0)
+      f"hangs {totals['hangs']}, told {totals['told']}, silent {totals['silent']}, unstarted {totals['unstarted']}")
+sys.exit(1 if totals['lost'] or totals['hangs'] or totals['silent'] else 0)
