@@ -1,33 +1,35 @@
 #include "SessionEnd.h"
 
 #include "DisplayLoss.h"
-#include "Forms.h"
-#include "SaveFailureQuestion.h"
-#include "Unit2.h"
+#include "SaveWait.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
 constexpr int kSavedStatus = 0;
 constexpr int kNotSavedStatus = 1;
+// Whoever ends the session waits about five seconds before a kill; a wait for another copy's save
+// gets this much of them, and the save itself the rest.
+constexpr std::chrono::milliseconds kEndingWait { 3000 };
 
-bool saveWithNobodyToAsk()
+void pauseWithTheLoopRunning(std::chrono::milliseconds pause)
 {
-    try {
-        Form2->saveResults();
-        return true;
-    } catch (const std::exception &error) {
-        reportFailedSave(error);
-        return false;
-    }
+    QEventLoop loop;
+    QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+    // Painting, timers and the close requests' pipe go on; clicks and keys wait for the save's end.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
 
-SessionEnd::SessionEnd()
+SessionEnd::SessionEnd(std::function<bool()> save)
+    : m_save(std::move(save))
 {
+    SaveWait::setPause(pauseWithTheLoopRunning);
     connect(&m_requests, &CloseRequests::closeRequested, this, &SessionEnd::endOnRequest);
 }
 
@@ -38,7 +40,12 @@ bool SessionEnd::windowsCreated()
         endOnRequest();
         return false;
     }
-    beforeTheDisplayGoes([] { saveWithNobodyToAsk(); });
+    beforeTheDisplayGoes([this] {
+        // No loop to run any more, and little time left.
+        SaveWait::setPause({});
+        SaveWait::endWaitsWithin(kEndingWait);
+        m_save();
+    });
     return true;
 }
 
@@ -58,7 +65,14 @@ void SessionEnd::endOnRequest()
             dialog->done(QDialog::Rejected);
         return;
     }
-    m_status = saveWithNobodyToAsk() ? kSavedStatus : kNotSavedStatus;
+    SaveWait::endWaitsWithin(kEndingWait);
+    if (SaveWait::waiting()) {
+        // Heard from inside a save that waits for another copy: it gives up soon, then the run ends.
+        QTimer::singleShot(SaveWait::kPollInterval, this, &SessionEnd::endOnRequest);
+        return;
+    }
+    // The save first: its status is the run's, and a save that waits needs the loop still running.
+    m_status = m_save() ? kSavedStatus : kNotSavedStatus;
     displayLossNoLongerMatters();
     // Every loop ends, a box's too: whatever was being asked no longer has anyone to answer it.
     QCoreApplication::exit(*m_status);

@@ -4,17 +4,20 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 // The run ending with the session rather than by the player's hand. A close request by signal saves
 // the table as File > EXIT does and ends the program; there is nobody to answer a box, so a save that
 // fails keeps the old file, says why on standard error and ends the program with a failure status.
 // When the display goes away the table is saved before the process ends. A kill or a crash still
-// keeps the old table.
+// keeps the old table. A save that waits for another copy of the game runs the event loop while it
+// waits, so a request heard then ends that wait within seconds, and the run right after it.
 class SessionEnd : public QObject
 {
 public:
-    SessionEnd();
+    // save saves the table, or says on standard error why it could not; it returns whether it saved.
+    explicit SessionEnd(std::function<bool()> save);
 
     // Once the windows exist. A request that came while they were being made (say, with an error box
     // up at start) is carried out now; false then: the run is over, run no loop.
@@ -26,6 +29,7 @@ private:
     // A signal asked the game to end: save what can be saved and leave every loop.
     void endOnRequest();
 
+    std::function<bool()> m_save;
     CloseRequests m_requests;
     bool m_windowsUp = false;
     std::optional<int> m_status;

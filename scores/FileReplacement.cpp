@@ -28,6 +28,7 @@ constexpr int kLetterCount = sizeof(kLetters) - 1;
 constexpr int kNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
 
 // A failed call names the file the player knows, whatever part of the save went wrong.
 [[noreturn]] void fail(const QString &path, int systemError)
@@ -140,7 +141,9 @@ void replaceFileContents(const QString &path, const QByteArray &contents)
         ::unlink(temporaryName.constData());
         fail(path, systemError);
     };
-    if (exists && ::fchmod(fd, existing.st_mode & kPermissionBits) != 0)
+    // The old mode, but never one that keeps the player from reading the table back (0200 would
+    // make every later start fail its load and keep yet another backup).
+    if (exists && ::fchmod(fd, (existing.st_mode & kPermissionBits) | kOwnerReadWrite) != 0)
         abandon(errno, true);
     if (!writeAll(fd, contents))
         abandon(errno, true);

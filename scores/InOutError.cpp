@@ -46,6 +46,8 @@ QString inOutErrorMessage(int code)
         return QStringLiteral("Read beyond end of file");
     case InOutCode::kDiskFull:
         return QStringLiteral("Disk full");
+    case InOutCode::kHeldByAnotherCopy:
+        return QStringLiteral("Another copy of the game holds the high scores");
     default:
         return QStringLiteral("I/O error %1").arg(code);
     }

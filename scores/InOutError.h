@@ -16,6 +16,8 @@ constexpr int kFileAccessDenied = 5;
 constexpr int kGeneralFailure = 31; // anything the system reports that has no number of its own here
 constexpr int kReadBeyondEndOfFile = 100;
 constexpr int kDiskFull = 101;
+// The game's own: no file operation failed, another copy of the game kept the results locked.
+constexpr int kHeldByAnotherCopy = 1000;
 } // namespace InOutCode
 
 // what() is the game's own message. Being a filesystem_error, the error also carries the file's

@@ -49,15 +49,18 @@ void loadResults(const QString &path, ResultsTable &table, FileIdentity *identit
     if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return; // nothing saved yet: the table keeps its defaults
 
-    // No link is followed past the checks above: one put there since is refused, not read.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // No link is followed past the checks above: one put there since is refused, not read. Nor does
+    // the open wait: a FIFO put there since would hold the game until someone wrote into it.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int systemError = errno == ELOOP ? EACCES : errno;
         throw InOutError(inOutErrorCode(systemError), path, systemError);
     }
     QFile file;
     file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (::fstat(fd, &status) == 0 && identity)
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw InOutError(InOutCode::kFileAccessDenied, path, EACCES);
+    if (identity)
         *identity = FileIdentity::of(status);
     if (resolved.followedLink && !mayUseLinkTarget(fd))
         throw InOutError(InOutCode::kFileAccessDenied, path, EACCES);

@@ -1,9 +1,9 @@
 #include "ResultsLock.h"
 
 #include "InOutError.h"
+#include "SaveWait.h"
 
 #include <QFile>
-#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,9 +15,9 @@ namespace {
 
 const QByteArray kLockSuffix = QByteArrayLiteral(".lock");
 constexpr mode_t kLockFileMode = 0644; // readable, so another player's copy can lock it too
-// A save takes milliseconds; a copy holding the lock this long is stuck, and the player gets the box.
-constexpr int kLongestWaitMs = 10000;
-constexpr int kPollMs = 20;
+// Never follows a link, and never waits at the open: a FIFO or a device planted under the lock's
+// name would otherwise hold the game there for good.
+constexpr int kOpenFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 bool sameFile(int fd, const QByteArray &name)
 {
@@ -27,15 +27,48 @@ bool sameFile(int fd, const QByteArray &name)
         && held.st_ino == named.st_ino;
 }
 
+// A file system without locks (some network ones): the save goes on as before, unlocked.
+bool noLocksHere(int systemError)
+{
+    return systemError == ENOLCK || systemError == EOPNOTSUPP || systemError == EINVAL;
+}
+
+[[noreturn]] void fail(const QString &lock, int systemError)
+{
+    throw InOutError(inOutErrorCode(systemError), lock, systemError);
+}
+
+// Open for writing, because an exclusive flock on NFS needs it; a lock file that only another
+// player may write (theirs, 0644) is still good for a lock on a local disk, so then read-only.
+int openLockFile(const QString &lock, const QByteArray &name)
+{
+    int fd = ::open(name.constData(), O_RDWR | kOpenFlags, kLockFileMode);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(name.constData(), O_RDONLY | kOpenFlags, kLockFileMode);
+    if (fd < 0)
+        fail(lock, errno == ELOOP ? EACCES : errno); // a link where the lock should be is refused
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int systemError = errno;
+        ::close(fd);
+        fail(lock, systemError);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fail(lock, S_ISDIR(status.st_mode) ? EISDIR : EACCES);
+    }
+    return fd;
+}
+
 } // namespace
 
-ResultsLock::ResultsLock(const QString &path, const QString &besideFile)
+ResultsLock::ResultsLock(const QString &besideFile)
     : m_name(QFile::encodeName(besideFile) + kLockSuffix)
 {
-    for (int waitedMs = 0;;) {
-        m_fd = ::open(m_name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kLockFileMode);
-        if (m_fd < 0)
-            throw InOutError(inOutErrorCode(errno), path, errno);
+    const QString lock = QFile::decodeName(m_name);
+    SaveWait::Turn turn;
+    for (;;) {
+        m_fd = openLockFile(lock, m_name);
         const bool locked = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
         const int systemError = errno;
         // The copy that held it may have removed the lock file before letting go; then ours locks
@@ -46,13 +79,14 @@ ResultsLock::ResultsLock(const QString &path, const QString &besideFile)
         m_fd = -1;
         if (locked || systemError == EINTR)
             continue;
-        // A file system without locks (some network ones): save as before, unlocked.
-        if (systemError == ENOLCK || systemError == EOPNOTSUPP || systemError == EINVAL)
+        if (noLocksHere(systemError)) {
+            ::unlink(m_name.constData()); // no copy can hold it here, and it would only be left behind
             return;
-        if (systemError != EWOULDBLOCK || waitedMs >= kLongestWaitMs)
-            throw InOutError(inOutErrorCode(systemError), path, systemError);
-        QThread::msleep(kPollMs);
-        waitedMs += kPollMs;
+        }
+        if (systemError != EWOULDBLOCK)
+            fail(lock, systemError);
+        if (!turn.pauseOnce())
+            throw InOutError(InOutCode::kHeldByAnotherCopy, lock, systemError);
     }
 }
 

@@ -9,8 +9,10 @@
 class ResultsLock
 {
 public:
-    // Waits for a copy that is saving. Throws InOutError naming path if the lock cannot be had.
-    ResultsLock(const QString &path, const QString &besideFile);
+    // Waits for a copy that is saving, as SaveWait.h says. Throws InOutError naming the lock file
+    // if it cannot be had: kHeldByAnotherCopy once the wait is over; a lock file that is a link, a
+    // folder or any other special file is refused, and never opened in a way that could block.
+    explicit ResultsLock(const QString &besideFile);
     ~ResultsLock();
 
     ResultsLock(const ResultsLock &) = delete;

@@ -18,7 +18,9 @@ void ResultsStore::load(ResultsTable &table)
     m_loaded = true;
     try {
         loadResults(m_path, table, &m_onDisk);
+        m_known = table;
     } catch (const InOutError &error) {
+        m_known = table; // the rows read before the failure are on the screen
         // A link that is not followed was never read, and what it points to is not ours to keep.
         m_unreadFileOnDisk = error.code() != InOutCode::kReadBeyondEndOfFile && !resolveLinks(m_path).refusedLink;
         throw;
@@ -34,7 +36,10 @@ ResultsTable ResultsStore::rankNewEntry(const StagedRows &rows)
 
 void ResultsStore::clear()
 {
+    // What the player saw go and another copy may have saved too: the table as last read or
+    // written. This run's winners since then are in no file yet; forgetting them is enough.
     m_cleared = true;
+    m_seenBeforeClear.insert(m_seenBeforeClear.end(), m_known.begin(), m_known.end());
     m_newEntries.clear();
 }
 
@@ -49,14 +54,32 @@ ResultsTable ResultsStore::withNewEntries(ResultsTable table) const
     return table;
 }
 
+ResultsTable ResultsStore::withoutClearedRows(const ResultsTable &onDisk) const
+{
+    // Each row seen is taken out once: another copy's win that happens to equal one stays as often
+    // as it was saved beyond it. What is left keeps its order, and the free places at the bottom
+    // get the defaults, as a cleared table has them.
+    std::vector<EntryTexts> seen = m_seenBeforeClear;
+    ResultsTable kept = defaultTable();
+    auto next = kept.begin();
+    for (const EntryTexts &row : onDisk) {
+        const auto match = std::find(seen.begin(), seen.end(), row);
+        if (match != seen.end())
+            seen.erase(match);
+        else
+            *next++ = row;
+    }
+    return kept;
+}
+
 ResultsTable ResultsStore::save(const ResultsTable &table)
 {
     const ResolvedName resolved = resolveLinks(m_path);
-    const ResultsLock lock(m_path, resolved.path);
+    const ResultsLock lock(resolved.path);
 
     ResultsTable written = table;
     bool unread = m_unreadFileOnDisk;
-    if (m_loaded && !m_cleared && FileIdentity::atName(resolved.path) != m_onDisk) {
+    if (m_loaded && FileIdentity::atName(resolved.path) != m_onDisk) {
         // Another run has saved since this one loaded (or last saved): its table is the newer one.
         ResultsTable onDisk = defaultTable();
         bool readable = true;
@@ -70,7 +93,7 @@ ResultsTable ResultsStore::save(const ResultsTable &table)
         }
         try {
             if (readable)
-                written = withNewEntries(onDisk);
+                written = withNewEntries(m_cleared ? withoutClearedRows(onDisk) : onDisk);
         } catch (const InvalidInteger &) {
             // A number in that table that is no number: this run's own table, as a save always wrote.
         }
@@ -83,8 +106,10 @@ ResultsTable ResultsStore::save(const ResultsTable &table)
 
     saveResults(m_path, written);
     m_onDisk = FileIdentity::atName(resolveLinks(m_path).path);
+    m_known = written;
     m_loaded = true;
     m_cleared = false;
+    m_seenBeforeClear.clear();
     m_newEntries.clear();
     return written;
 }

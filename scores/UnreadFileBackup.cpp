@@ -27,6 +27,12 @@ bool taken(const QString &name)
     return ::lstat(QFile::encodeName(name).constData(), &status) == 0;
 }
 
+bool isRegularFile(const QString &name)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(name).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 [[noreturn]] void fail(const QString &name, int systemError)
 {
     throw InOutError(inOutErrorCode(systemError), name, systemError);
@@ -41,9 +47,15 @@ bool noHardLinks(int systemError)
 
 QByteArray readWhole(const QString &path, const QString &file)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Only a regular file is copied, and the open never waits (a FIFO put there since would block it).
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         fail(path, errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fail(path, EACCES);
+    }
     QByteArray bytes;
     char chunk[kReadChunk];
     for (;;) {
@@ -76,8 +88,9 @@ QString nextBackupName(const QString &file)
 
 void keepUnreadFile(const QString &path, const QString &file)
 {
-    if (!taken(file))
-        return; // gone since the load: nothing left to keep
+    // Gone since the load, or never a table (a FIFO or a device put in its place): nothing to keep.
+    if (!isRegularFile(file))
+        return;
     const QString backup = nextBackupName(file);
     const QByteArray backupBytes = QFile::encodeName(backup);
     if (::unlink(backupBytes.constData()) != 0 && errno != ENOENT)

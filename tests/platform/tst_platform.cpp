@@ -6,6 +6,8 @@
 #include "PlatformRecorder.h"
 #include "ShellExecute.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +30,8 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private slots:
+    void launcherNoticeStaysWithinTheScreen_data();
+    void launcherNoticeStaysWithinTheScreen();
     void init();
     void cleanup();
     void callsReachTheObserver();
@@ -253,6 +257,37 @@ void TestPlatform::launcherNoticeIsShownOnceAndForgotten()
     QVERIFY(!qEnvironmentVariableIsSet("KELVANE_LAUNCHER_NOTICE_DETAIL"));
     showLauncherNotice();
     QCOMPARE(m_recorder.errors, shown);
+}
+
+void TestPlatform::launcherNoticeStaysWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("detail");
+
+    const QString words = QStringLiteral("word ").repeated(20000);
+    QTest::newRow("20,000 words of detail") << "The folder for the high scores could not be made." << words;
+    QTest::newRow("20,000 words of notice") << words << "";
+    QTest::newRow("2,000 lines of detail") << "Cannot write the high scores." << QStringLiteral("a line\n").repeated(2000);
+}
+
+void TestPlatform::launcherNoticeStaysWithinTheScreen()
+{
+    QFETCH(QString, notice);
+    QFETCH(QString, detail);
+    setPlatformObserver(nullptr);
+    qputenv("KELVANE_LAUNCHER_NOTICE", notice.toUtf8());
+    qputenv("KELVANE_LAUNCHER_NOTICE_DETAIL", detail.toUtf8());
+    ModalBoxAnswer seen;
+    answerNextBox(&seen, QStringLiteral("OK"));
+    showLauncherNotice();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(seen.height <= screen.height(), qPrintable(QStringLiteral("%1 > %2").arg(seen.height).arg(screen.height())));
+    QVERIFY2(seen.width <= screen.width(), qPrintable(QStringLiteral("%1 > %2").arg(seen.width).arg(screen.width())));
+    QVERIFY(seen.buttons.contains(QStringLiteral("OK")));
+    // Nothing is lost: the whole text is in the details.
+    QVERIFY(seen.detailedText.contains(notice));
+    QVERIFY(seen.detailedText.contains(detail));
 }
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 #include "CloseRequests.h"
 #include "DisplayLoss.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -19,6 +20,8 @@ private slots:
     void displayGoneWarningsSaySoOnce_data();
     void displayGoneWarningsSaySoOnce();
     void nothingIsSaidOnceItNoLongerMatters();
+    void lastWordsComeOnTheWindowsThread_data();
+    void lastWordsComeOnTheWindowsThread();
 };
 
 void TestSessionEnd::cleanup()
@@ -89,6 +92,25 @@ void TestSessionEnd::nothingIsSaidOnceItNoLongerMatters()
     QTest::ignoreMessage(QtWarningMsg, warning);
     qWarning("%s", warning);
     QCOMPARE(called, 0);
+}
+
+void TestSessionEnd::lastWordsComeOnTheWindowsThread_data()
+{
+    QTest::addColumn<QString>("how");
+    // Each way alone: one of them missing is not hidden by the other.
+    QTest::newRow("exit without a warning") << "exit";
+    QTest::newRow("X11 warning, then exit") << "x11";
+    QTest::newRow("Wayland warning on its thread, then _exit") << "wayland";
+}
+
+void TestSessionEnd::lastWordsComeOnTheWindowsThread()
+{
+    QFETCH(QString, how);
+    QProcess process;
+    process.start(QStringLiteral(KELVANE_DISPLAY_GOES), { how });
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()), QStringLiteral("saved on the windows' thread\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionEnd)

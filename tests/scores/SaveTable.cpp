@@ -4,11 +4,13 @@
 //   --win NAME    rank a Beginner win in four clicks (score 1736) by NAME into the loaded table,
 //                 as the game does, and save that table instead of the known one
 //   --fsize BYTES lower the file-size limit, so that a write stops short for real
+//   --patience MS how long a save waits for another copy's lock before it gives up
 // Prints one line per failure, "load|message|path|reason" or "save|message|path|reason",
 // and "saved" once the table is saved. Row 1 of the table is "Fault", "7", "Master", "123";
 // the other rows are the defaults.
 #include "InOutError.h"
 #include "ResultsStore.h"
+#include "SaveWait.h"
 
 #include <QByteArray>
 #include <QString>
@@ -57,6 +59,8 @@ int main(int argc, char **argv)
         } else if (std::strcmp(argv[arg], "--fsize") == 0 && arg + 1 < argc - 1) {
             if (!lowerFileSizeLimit(argv[++arg]))
                 return 2;
+        } else if (std::strcmp(argv[arg], "--patience") == 0 && arg + 1 < argc - 1) {
+            SaveWait::setLongestWait(std::chrono::milliseconds(std::strtol(argv[++arg], nullptr, 10)));
         } else {
             return 2;
         }

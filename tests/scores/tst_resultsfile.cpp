@@ -133,6 +133,8 @@ private slots:
     void saveRemovesOnlyItsOwnStrayTemporaryFiles_data();
     void saveRemovesOnlyItsOwnStrayTemporaryFiles();
     void shortFileIsRepairedWithoutBackup();
+    void replacedFileKeepsItsModeAndStaysTheOwners_data();
+    void replacedFileKeepsItsModeAndStaysTheOwners();
 };
 
 void TestResultsFile::savesExactBytes()
@@ -514,6 +516,40 @@ void TestResultsFile::shortFileIsRepairedWithoutBackup()
     QCOMPARE(readFile(path), knownTableBytes());
     QVERIFY(!QFile::exists(nextBackupName(path)));
     QCOMPARE(nextBackupName(path), path + QStringLiteral(".bak"));
+}
+
+void TestResultsFile::replacedFileKeepsItsModeAndStaysTheOwners_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+
+    QTest::newRow("shared with the group") << 0640 << 0640;
+    QTest::newRow("writable by everyone") << 0666 << 0666;
+    // Write-only: the next start could not read it back, and would keep another backup each time.
+    QTest::newRow("write-only") << 0200 << 0600;
+    QTest::newRow("group-writable, owner write-only") << 0220 << 0620;
+}
+
+void TestResultsFile::replacedFileKeepsItsModeAndStaysTheOwners()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsFileName);
+    writeFile(path, numberedRecords(kRecordsPerFile));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chmod(name.constData(), static_cast<mode_t>(before)), 0);
+
+    saveResults(path, knownTable());
+
+    struct stat status {};
+    QCOMPARE(::stat(name.constData(), &status), 0);
+    QCOMPARE(static_cast<int>(status.st_mode & 07777), after);
+    ResultsTable loaded = defaultTable();
+    loadResults(path, loaded);
+    QCOMPARE(tableText(loaded), tableText(knownTable()));
 }
 
 QTEST_GUILESS_MAIN(TestResultsFile)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,7 +91,9 @@ class TestResultsStore : public QObject
 private slots:
     void copiesSavingInTurnKeepEveryWin_data();
     void copiesSavingInTurnKeepEveryWin();
-    void clearedTableIsWrittenWhateverIsThere();
+    void clearDropsOnlyTheRowsThisRunSaw_data();
+    void clearDropsOnlyTheRowsThisRunSaw();
+    void clearKeepsWhatItNeverSaw();
     void ownSaveIsNotTakenForAnothers();
     void links_data();
     void links();
@@ -141,12 +145,29 @@ void TestResultsStore::copiesSavingInTurnKeepEveryWin()
     QCOMPARE(names, expected);
 }
 
-void TestResultsStore::clearedTableIsWrittenWhateverIsThere()
+void TestResultsStore::clearDropsOnlyTheRowsThisRunSaw_data()
 {
+    QTest::addColumn<bool>("otherSavesFirst");
+    QTest::addColumn<bool>("otherClearsToo");
+    QTest::addColumn<QStringList>("expected");
+
+    // "clearing" loads Old, clears, wins "mine"; "other" loads Old and wins "theirs".
+    QTest::newRow("other saves after the clear") << false << false << QStringList { "theirs", "mine" };
+    QTest::newRow("other saves before the clear") << true << false << QStringList { "theirs", "mine" };
+    QTest::newRow("both clear") << false << true << QStringList { "theirs", "mine" };
+}
+
+void TestResultsStore::clearDropsOnlyTheRowsThisRunSaw()
+{
+    QFETCH(bool, otherSavesFirst);
+    QFETCH(bool, otherClearsToo);
+    QFETCH(QStringList, expected);
+
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(kResultsFileName);
-    saveResults(path, tableOf({ win("Old") }));
+    // Two equal rows: each seen row takes out one, not every row like it.
+    saveResults(path, tableOf({ win("Old", "900"), win("Twin", "800"), win("Twin", "800") }));
 
     ResultsStore clearing(path);
     ResultsTable clearingTable = defaultTable();
@@ -154,14 +175,54 @@ void TestResultsStore::clearedTableIsWrittenWhateverIsThere()
     ResultsStore other(path);
     ResultsTable otherTable = defaultTable();
     other.load(otherTable);
+    if (otherClearsToo) {
+        other.clear();
+        otherTable = defaultTable();
+    }
+    otherTable = rankWin(other, otherTable, win("theirs"));
+
+    if (otherSavesFirst)
+        other.save(otherTable);
+    clearing.clear();
+    clearingTable = rankWin(clearing, defaultTable(), win("mine"));
+    if (!otherSavesFirst)
+        other.save(otherTable);
+    const ResultsTable written = clearing.save(clearingTable);
+
+    // What the player emptied is gone; what another copy won is not, whenever it was saved.
+    QList<EntryTexts> rows;
+    for (const QString &name : expected)
+        rows.append(win(name));
+    QCOMPARE(tableText(loadedTable(path)), tableText(tableOf(rows)));
+    QCOMPARE(tableText(written), tableText(tableOf(rows)));
+}
+
+void TestResultsStore::clearKeepsWhatItNeverSaw()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsFileName);
+    saveResults(path, tableOf({ win("Old", "900") }));
+
+    ResultsStore clearing(path);
+    ResultsTable clearingTable = defaultTable();
+    clearing.load(clearingTable);
+    // Another copy started later, from a file this run never read, with a row of its own.
+    ResultsStore later(path);
+    ResultsTable laterTable = defaultTable();
+    later.load(laterTable);
+    later.save(rankWin(later, laterTable, win("Unseen", "5000")));
+    ResultsStore third(path);
+    ResultsTable thirdTable = defaultTable();
+    third.load(thirdTable);
 
     clearing.clear();
-    clearingTable = rankWin(clearing, defaultTable(), win("after the clear"));
-    other.save(rankWin(other, otherTable, win("other")));
-    clearing.save(clearingTable);
-
-    // The player emptied the table: only what was won since is kept, as without other copies.
-    QCOMPARE(tableText(loadedTable(path)), tableText(tableOf({ win("after the clear") })));
+    clearing.save(defaultTable());
+    QCOMPARE(tableText(loadedTable(path)), tableText(tableOf({ win("Unseen", "5000") })));
+    // A second clear, after that save, sees the table that save wrote: now it goes too.
+    clearing.clear();
+    clearing.save(defaultTable());
+    QCOMPARE(tableText(loadedTable(path)), tableText(defaultTable()));
 }
 
 void TestResultsStore::ownSaveIsNotTakenForAnothers()
@@ -222,11 +283,18 @@ void TestResultsStore::links()
     else if (linkCase != LinkCase::DanglingLink)
         writeFile(target, targetBytes);
     QVERIFY(QFile::link(target, path));
-    const QByteArray pathBytes = QFile::encodeName(path);
-    if (linkCase == LinkCase::OthersLinkInSharedFolder || linkCase == LinkCase::OthersLinkInPlainFolder)
-        QCOMPARE(::lchown(pathBytes.constData(), otherUser(), static_cast<gid_t>(-1)), 0);
-    if (linkCase == LinkCase::OwnLinkToOthersFile)
-        QCOMPARE(::chown(QFile::encodeName(target).constData(), otherUser(), static_cast<gid_t>(-1)), 0);
+    // Root may still lack the right to give a file away: in a user namespace, or on a FUSE file
+    // system that does not pass ownership on (disorderfs, as a reproducibility check builds on).
+    const auto giveAway = [](const QString &name, bool link) {
+        const QByteArray bytes = QFile::encodeName(name);
+        return (link ? ::lchown(bytes.constData(), otherUser(), static_cast<gid_t>(-1))
+                     : ::chown(bytes.constData(), otherUser(), static_cast<gid_t>(-1)))
+            == 0;
+    };
+    const bool linkIsOthers = linkCase == LinkCase::OthersLinkInSharedFolder || linkCase == LinkCase::OthersLinkInPlainFolder;
+    if ((linkIsOthers && !giveAway(path, true)) || (linkCase == LinkCase::OwnLinkToOthersFile && !giveAway(target, false)))
+        QSKIP(qPrintable(QStringLiteral("this file system does not let even root hand a file to another user (%1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
     const mode_t folderMode = linkCase == LinkCase::OthersLinkInSharedFolder ? kSharedFolderMode : kPlainFolderMode;
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), folderMode), 0);
 

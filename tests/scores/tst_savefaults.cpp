@@ -12,6 +12,17 @@
 #include <QThread>
 #include <QDeadlineTimer>
 
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include <csignal>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Faults injected with strace into the system calls of a real save (tests/scores/SaveTable.cpp):
 // each must come back as the error the system gave, and leave the old file as it was.
 namespace {
@@ -20,8 +31,8 @@ constexpr char kResultsName[] = "KelvaneResults.txt";
 constexpr int kSmallFileLimit = 4096; // about half a table: the first write stops short
 constexpr int kHelperTimeoutMs = 30000;
 constexpr int kPollMs = 5;
-// Long enough for a second save to start, load and reach the lock while the first one waits.
-constexpr int kRenameDelayMicroseconds = 1500000;
+constexpr char kLockSuffix[] = ".lock";
+constexpr char kShortPatienceMs[] = "200"; // a held lock is given up on quickly in these tests
 
 // The table the helper saves, and an older one to be kept.
 QByteArray savedBytes()
@@ -53,7 +64,12 @@ QMap<QString, QByteArray> snapshot(const QString &root)
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString path = it.next();
-        entries.insert(it.fileName(), readFile(path));
+        // Only regular files are read: opening a FIFO would wait for a writer.
+        const QFileInfo info(path);
+        entries.insert(it.fileName(), info.isSymLink() ? "link to " + QFile::encodeName(info.symLinkTarget())
+                           : info.isFile()             ? readFile(path)
+                           : info.isDir()              ? QByteArray("folder")
+                                                       : QByteArray("special file"));
     }
     return entries;
 }
@@ -63,6 +79,7 @@ enum class Target {
     TemporaryFile, // the call on the temporary file (its descriptor, or its name)
     Directory,     // the call on the directory's descriptor
     ResultsFile,   // the call on the results file's descriptor, or its name
+    LockFile,      // the call on the lock file's descriptor, or its name
 };
 
 // Finds, in a log of "strace -o" of one process, the invocation number of the first call of
@@ -92,7 +109,8 @@ int invocationNumber(const QByteArray &log, const QString &syscall, Target targe
             ++count;
             const bool hit = (target == Target::TemporaryFile && temporary.match(aimedAt + u'"').hasMatch())
                 || (target == Target::Directory && aimedAt == directory)
-                || (target == Target::ResultsFile && aimedAt == results);
+                || (target == Target::ResultsFile && aimedAt == results)
+                || (target == Target::LockFile && aimedAt == results + QLatin1String(kLockSuffix));
             if (hit)
                 return count;
         }
@@ -104,20 +122,33 @@ int invocationNumber(const QByteArray &log, const QString &syscall, Target targe
     return 0;
 }
 
+// The call just before call number of syscall, as (its name, its invocation number):
+// a signal injected on a call is delivered as it returns, so stopping there stops before syscall.
+QPair<QString, int> precedingCall(const QByteArray &log, const QString &syscall, int number)
+{
+    const QRegularExpression line(QStringLiteral("^(\\w+)\\("));
+    QMap<QString, int> counts;
+    QString previous;
+    for (const QByteArray &raw : log.split('\n')) {
+        const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(raw));
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(1);
+        if (name == syscall && ++counts[name] == number)
+            return { previous, counts.value(previous) };
+        if (name != syscall)
+            ++counts[name];
+        previous = name;
+    }
+    return {};
+}
+
 struct Run
 {
     QStringList output;
     QString errors; // standard error
     int exitCode = -1;
 };
-
-QByteArray winnersBytes(const QList<QStringList> &names)
-{
-    QList<QStringList> rows;
-    for (const QStringList &name : names)
-        rows.append({ name.first(), "4", "Beginner", "1736" });
-    return ResultsBytes::file(rows);
-}
 
 // LeakSanitizer cannot work under ptrace and would end a sanitizer build's helper with its own error.
 QProcessEnvironment helperEnvironment()
@@ -129,18 +160,68 @@ QProcessEnvironment helperEnvironment()
     return environment;
 }
 
-bool waitForTemporaryFile(const QString &directory)
+// The lock as a copy of the game holds it while it saves, and lets it go as one does.
+class HeldLock
 {
-    const QRegularExpression temporary(QStringLiteral("^KelvaneResults\\.txt\\.[A-Za-z]{6}$"));
-    QDeadlineTimer deadline(kHelperTimeoutMs);
-    while (!deadline.hasExpired()) {
-        for (const QString &name : QDir(directory).entryList(QDir::Files | QDir::Hidden)) {
-            if (temporary.match(name).hasMatch())
-                return true;
-        }
+public:
+    explicit HeldLock(const QString &lock)
+        : m_name(QFile::encodeName(lock))
+        , m_fd(::open(m_name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        held = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~HeldLock() { release(); }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    void release()
+    {
+        if (m_fd < 0)
+            return;
+        ::unlink(m_name.constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+    bool held = false;
+
+private:
+    QByteArray m_name;
+    int m_fd;
+};
+
+// Waits, counting polls rather than reading a clock, until file holds text.
+bool waitForText(const QString &file, const QByteArray &text)
+{
+    for (int polls = 0; polls < kHelperTimeoutMs / kPollMs; ++polls) {
+        if (readFile(file).contains(text))
+            return true;
         QThread::msleep(kPollMs);
     }
     return false;
+}
+
+// The program strace runs: its only child.
+pid_t tracedChild(qint64 stracePid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(stracePid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return static_cast<pid_t>(children.readAll().trimmed().toInt());
+}
+
+Run finishedRun(QProcess &process)
+{
+    Run run;
+    if (!process.waitForFinished(kHelperTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
 }
 
 } // namespace
@@ -161,14 +242,32 @@ private slots:
     void failedLoadsInARowKeepTheFirstBackup_data();
     void failedLoadsInARowKeepTheFirstBackup();
     void twoSavesAtTheSameInstantBothCount();
+    void lockIsOpenedForWritingAndNeverWaitsAtTheOpen();
+    void lockFallsBack_data();
+    void lockFallsBack();
+    void lockProblemsNameTheLock_data();
+    void lockProblemsNameTheLock();
+    void heldLockIsGivenUpNamingAnotherCopy();
+    void lockLetGoMeanwhileIsLockedAgain();
+    void fileSwappedBeforeTheOpenIsNotRead_data();
+    void fileSwappedBeforeTheOpenIsNotRead();
 
 private:
     // Runs the helper under strace, the syscall's call on target failing as injection says;
     // offset picks a later call (1: the one after it).
     // alsoInjected: further faults, whole ("link:error=EPERM"), for the faulty run alone.
     Run runWithFault(const QString &directory, const QStringList &helperArgs, const QString &syscall, Target target,
-                     const QString &injection, int offset = 0, const QString &alsoInjected = QString());
+                     const QString &injection, int offset = 0, const QString &alsoInjected = QString(),
+                     bool everyLaterCall = false);
     Run runHelper(const QStringList &program, const QString &directory);
+    // The number of syscall's first call on target in a rehearsal run, and that run's strace log.
+    int rehearse(const QString &directory, const QStringList &helper, const QString &syscall, Target target,
+                 QByteArray *log = nullptr, const QString &traced = QString());
+    // Runs the helper, stopped by SIGSTOP as it enters that call; whileStopped runs then, and the
+    // helper goes on once it returns.
+    Run runStoppedAt(const QString &directory, const QStringList &helperArgs, const QString &syscall, Target target,
+                     const std::function<void()> &whileStopped);
+    QStringList helperCommand(const QStringList &helperArgs, const QString &directory) const;
 
     QString m_strace;
 };
@@ -194,37 +293,88 @@ Run TestSaveFaults::runHelper(const QStringList &program, const QString &directo
     return run;
 }
 
-Run TestSaveFaults::runWithFault(const QString &directory, const QStringList &helperArgs, const QString &syscall,
-                                 Target target, const QString &injection, int offset, const QString &alsoInjected)
+QStringList TestSaveFaults::helperCommand(const QStringList &helperArgs, const QString &directory) const
 {
-    const QStringList helper = QStringList { QStringLiteral(KELVANE_SAVE_TABLE) } + helperArgs
+    return QStringList { QStringLiteral(KELVANE_SAVE_TABLE) } + helperArgs
         + QStringList { QDir(directory).filePath(kResultsName) };
-    const QString traced = QStringLiteral("trace=openat,close,") + syscall;
+}
 
+int TestSaveFaults::rehearse(const QString &directory, const QStringList &helperArgs, const QString &syscall,
+                             Target target, QByteArray *log, const QString &traced)
+{
     // A first run without faults, on a copy of the same directory, tells which call to count to:
     // the helper's calls repeat exactly from one run to the next.
     QTemporaryDir rehearsal;
     const QString rehearsalDir = rehearsal.path();
-    for (const QFileInfo &entry : QDir(directory).entryInfoList(QDir::Files | QDir::Hidden))
-        QFile::copy(entry.filePath(), QDir(rehearsalDir).filePath(entry.fileName()));
+    for (const QFileInfo &entry : QDir(directory).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString copy = QDir(rehearsalDir).filePath(entry.fileName());
+        if (entry.isSymLink())
+            QFile::link(entry.symLinkTarget(), copy);
+        else if (entry.isDir())
+            QDir().mkdir(copy);
+        else if (entry.isFile())
+            QFile::copy(entry.filePath(), copy);
+        else
+            ::mkfifo(QFile::encodeName(copy).constData(), 0644); // the only special file planted here
+    }
     const QString rehearsalLog = rehearsal.filePath(QStringLiteral("strace.log"));
-    QStringList rehearsalHelper = helper;
-    rehearsalHelper.last() = QDir(rehearsalDir).filePath(kResultsName);
-    runHelper(QStringList { m_strace, QStringLiteral("-o"), rehearsalLog, QStringLiteral("-e"), traced }
-                  + rehearsalHelper,
+    runHelper(QStringList { m_strace, QStringLiteral("-o"), rehearsalLog, QStringLiteral("-e"),
+                            traced.isEmpty() ? QStringLiteral("trace=openat,close,") + syscall : traced }
+                  + helperCommand(helperArgs, rehearsalDir),
               rehearsalDir);
-    const int number = invocationNumber(readFile(rehearsalLog), syscall, target, rehearsalDir);
+    const QByteArray trace = readFile(rehearsalLog);
+    if (log)
+        *log = trace;
+    return invocationNumber(trace, syscall, target, rehearsalDir);
+}
+
+Run TestSaveFaults::runWithFault(const QString &directory, const QStringList &helperArgs, const QString &syscall,
+                                 Target target, const QString &injection, int offset, const QString &alsoInjected,
+                                 bool everyLaterCall)
+{
+    const QString traced = QStringLiteral("trace=openat,close,") + syscall;
+    const int number = rehearse(directory, helperArgs, syscall, target);
     if (number == 0)
         return {};
 
-    const QString inject = QStringLiteral("inject=%1:%2:when=%3").arg(syscall, injection).arg(number + offset);
+    const QString inject = QStringLiteral("inject=%1:%2:when=%3%4")
+                               .arg(syscall, injection)
+                               .arg(number + offset)
+                               .arg(everyLaterCall ? QStringLiteral("+") : QString());
     QStringList strace { m_strace, QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"), traced,
                          QStringLiteral("-e"), inject };
     if (!alsoInjected.isEmpty()) {
         strace.replace(4, traced + u',' + alsoInjected.section(u':', 0, 0));
         strace << QStringLiteral("-e") << QStringLiteral("inject=") + alsoInjected;
     }
-    return runHelper(strace + helper, directory);
+    return runHelper(strace + helperCommand(helperArgs, directory), directory);
+}
+
+Run TestSaveFaults::runStoppedAt(const QString &directory, const QStringList &helperArgs, const QString &syscall,
+                                 Target target, const std::function<void()> &whileStopped)
+{
+    QByteArray trace;
+    const int number = rehearse(directory, helperArgs, syscall, target, &trace, QStringLiteral("trace=all"));
+    const QPair<QString, int> before = precedingCall(trace, syscall, number);
+    if (before.second == 0)
+        return {};
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("strace.log"));
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.setProcessEnvironment(helperEnvironment());
+    process.start(m_strace, QStringList { QStringLiteral("-o"), log, QStringLiteral("-e"),
+                                          QStringLiteral("trace=") + before.first, QStringLiteral("-e"),
+                                          QStringLiteral("inject=%1:signal=SIGSTOP:when=%2").arg(before.first).arg(before.second) }
+                                + helperCommand(helperArgs, directory));
+    if (!process.waitForStarted() || !waitForText(log, "stopped by SIGSTOP")) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    whileStopped();
+    ::kill(tracedChild(process.processId()), SIGCONT);
+    return finishedRun(process);
 }
 
 void TestSaveFaults::faultKeepsTheOldFile_data()
@@ -385,30 +535,214 @@ void TestSaveFaults::twoSavesAtTheSameInstantBothCount()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
 
-    // The first save is held just before its rename, its temporary file written; the second loads,
-    // wins and saves meanwhile.
-    QProcess first;
-    first.setWorkingDirectory(dir.path());
-    first.setProcessEnvironment(helperEnvironment());
-    first.start(m_strace, { QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                            QStringLiteral("trace=rename"), QStringLiteral("-e"),
-                            QStringLiteral("inject=rename:delay_enter=%1").arg(kRenameDelayMicroseconds),
-                            QStringLiteral(KELVANE_SAVE_TABLE), QStringLiteral("--load"), QStringLiteral("--win"),
-                            QStringLiteral("Ann"), path });
-    QVERIFY(waitForTemporaryFile(dir.path()));
-    const Run second = runHelper({ QStringLiteral(KELVANE_SAVE_TABLE), QStringLiteral("--load"), QStringLiteral("--win"),
-                                   QStringLiteral("Bea"), path },
-                                 dir.path());
-    QVERIFY(first.waitForFinished(kHelperTimeoutMs));
+    // Both copies have loaded the same file and wait for the lock, held here as a third copy would;
+    // whichever saves second must see the first one's win. Nothing here waits on the clock, only on
+    // what each copy has done.
+    HeldLock third(path + QLatin1String(kLockSuffix));
+    QVERIFY(third.held);
+    QTemporaryDir logs;
+    QMap<QString, QProcess *> copies;
+    for (const QString &name : { QStringLiteral("Ann"), QStringLiteral("Bea") }) {
+        auto *copy = new QProcess(this);
+        copy->setWorkingDirectory(dir.path());
+        copy->setProcessEnvironment(helperEnvironment());
+        copy->start(m_strace, QStringList { QStringLiteral("-o"), logs.filePath(name), QStringLiteral("-e"),
+                                            QStringLiteral("trace=flock") }
+                                  + helperCommand({ "--load", "--win", name }, dir.path()));
+        copies.insert(name, copy);
+    }
+    for (const QString &name : copies.keys())
+        QVERIFY2(waitForText(logs.filePath(name), "EAGAIN"), qPrintable(name));
+    third.release();
 
-    QCOMPARE(QString::fromLocal8Bit(first.readAllStandardOutput()).trimmed(), QStringLiteral("saved"));
-    QCOMPARE(first.exitCode(), 0);
-    QCOMPARE(second.output, QStringList { QStringLiteral("saved") });
-    QCOMPARE(second.exitCode, 0);
-    // Equal scores keep the order they were saved in.
+    for (const QString &name : copies.keys()) {
+        const Run run = finishedRun(*copies.value(name));
+        QCOMPARE(run.output, QStringList { QStringLiteral("saved") });
+        QCOMPARE(run.exitCode, 0);
+    }
+    qDeleteAll(copies);
+    const QByteArray saved = readFile(path);
+    QVERIFY2(saved == ResultsBytes::file({ { "Ann", "4", "Beginner", "1736" }, { "Bea", "4", "Beginner", "1736" },
+                                          { "Old", "5", "Expert", "999" }, { "Older", "6", "Expert", "998" } })
+                 || saved == ResultsBytes::file({ { "Bea", "4", "Beginner", "1736" }, { "Ann", "4", "Beginner", "1736" },
+                                                { "Old", "5", "Expert", "999" }, { "Older", "6", "Expert", "998" } }),
+             "both wins, in the order they were saved, above the old table");
+    QCOMPARE(snapshot(dir.path()).keys(), QStringList { kResultsName });
+}
+
+void TestSaveFaults::lockIsOpenedForWritingAndNeverWaitsAtTheOpen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray log;
+    QVERIFY(rehearse(dir.path(), {}, QStringLiteral("flock"), Target::LockFile, &log) > 0);
+
+    // On NFS an exclusive flock needs a descriptor open for writing; the first try is for writing.
+    const QRegularExpression lockOpen(QStringLiteral("^openat\\(.*%1\\.lock\", ([A-Z_|]+)").arg(
+                                          QRegularExpression::escape(QLatin1String(kResultsName))),
+                                      QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch first = lockOpen.match(QString::fromLocal8Bit(log));
+    QVERIFY2(first.hasMatch(), log.constData());
+    const QStringList flags = first.captured(1).split(u'|');
+    for (const char *flag : { "O_RDWR", "O_NONBLOCK", "O_NOFOLLOW", "O_CREAT" })
+        QVERIFY2(flags.contains(QLatin1String(flag)), qPrintable(first.captured(0)));
+}
+
+void TestSaveFaults::lockFallsBack_data()
+{
+    QTest::addColumn<QString>("syscall");
+    QTest::addColumn<QString>("injection");
+
+    // Another player's lock file, readable only: locked through a read-only descriptor.
+    QTest::newRow("not writable") << "openat" << "error=EACCES";
+    QTest::newRow("read-only file system") << "openat" << "error=EROFS";
+    // A file system without locks: saved unlocked, as before there were locks.
+    QTest::newRow("no locks (ENOLCK)") << "flock" << "error=ENOLCK";
+    QTest::newRow("no locks (EOPNOTSUPP)") << "flock" << "error=EOPNOTSUPP";
+}
+
+void TestSaveFaults::lockFallsBack()
+{
+    QFETCH(QString, syscall);
+    QFETCH(QString, injection);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath(kResultsName), oldBytes());
+    const Run run = runWithFault(dir.path(), {}, syscall, Target::LockFile, injection);
+    QCOMPARE(run.output, QStringList { QStringLiteral("saved") });
+    QCOMPARE(snapshot(dir.path()), (QMap<QString, QByteArray> { { kResultsName, savedBytes() } }));
+}
+
+void TestSaveFaults::lockProblemsNameTheLock_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("writeRefused"); // the open for writing fails, so the read-only one is tried
+    QTest::addColumn<QString>("reason");
+
+    // Opened for writing a FIFO never waits; read-only, it would wait for a writer for good.
+    QTest::newRow("FIFO") << "fifo" << false << "Permission denied";
+    QTest::newRow("another's FIFO") << "fifo" << true << "Permission denied";
+    QTest::newRow("folder") << "folder" << false << "Is a directory";
+    QTest::newRow("link") << "link" << false << "Permission denied";
+    QTest::newRow("unopenable file") << "file" << true << "Permission denied";
+}
+
+void TestSaveFaults::lockProblemsNameTheLock()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, writeRefused);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
+    const QString lock = path + QLatin1String(kLockSuffix);
+    const QByteArray lockName = QFile::encodeName(lock);
+    if (planted == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(lockName.constData(), 0644), 0);
+    else if (planted == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(lock));
+    else if (planted == QLatin1String("link"))
+        QVERIFY(QFile::link(path, lock));
+    else
+        writeFile(lock, QByteArray());
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+    // Refused: the write open, and for a plain file the read-only one after it too.
+    const Run run = writeRefused ? runWithFault(dir.path(), {}, QStringLiteral("openat"), Target::LockFile,
+                                                QStringLiteral("error=EACCES"), 0, QString(), planted == "file")
+                                 : runHelper(helperCommand({}, dir.path()), dir.path());
+    QCOMPARE(run.output, QStringList { QStringLiteral("save|File access denied|%1|%2").arg(lock, reason) });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestSaveFaults::heldLockIsGivenUpNamingAnotherCopy()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
+    const QString lock = path + QLatin1String(kLockSuffix);
+    const QStringList helper = helperCommand({ "--patience", kShortPatienceMs }, dir.path());
+
+    {
+        HeldLock other(lock);
+        QVERIFY(other.held);
+        const Run run = runHelper(helper, dir.path());
+        QCOMPARE(run.output, QStringList { QStringLiteral("save|Another copy of the game holds the high scores|%1|%2")
+                                               .arg(lock, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK))) });
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(readFile(path), oldBytes());
+    }
+    QCOMPARE(runHelper(helper, dir.path()).output, QStringList { QStringLiteral("saved") });
+    QCOMPARE(snapshot(dir.path()), (QMap<QString, QByteArray> { { kResultsName, savedBytes() } }));
+}
+
+void TestSaveFaults::lockLetGoMeanwhileIsLockedAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
+    const QString lock = path + QLatin1String(kLockSuffix);
+
+    // The helper has its lock file open and is about to lock it. Meanwhile the copy that held it
+    // lets go (removing the file), and another copy makes a new one and locks that: the helper's
+    // lock would then hold a file nobody else sees, and two copies would save at once.
+    std::unique_ptr<HeldLock> another;
+    const Run run = runStoppedAt(dir.path(), { "--patience", kShortPatienceMs }, QStringLiteral("flock"),
+                                 Target::LockFile, [&] {
+                                     QCOMPARE(::unlink(QFile::encodeName(lock).constData()), 0);
+                                     another = std::make_unique<HeldLock>(lock);
+                                 });
+    QVERIFY(another && another->held);
+    QCOMPARE(run.output, QStringList { QStringLiteral("save|Another copy of the game holds the high scores|%1|%2")
+                                           .arg(lock, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK))) });
+    QCOMPARE(readFile(path), oldBytes());
+}
+
+void TestSaveFaults::fileSwappedBeforeTheOpenIsNotRead_data()
+{
+    QTest::addColumn<QString>("swappedFor");
+    QTest::newRow("link") << "link";
+    QTest::newRow("FIFO") << "fifo";
+}
+
+void TestSaveFaults::fileSwappedBeforeTheOpenIsNotRead()
+{
+    QFETCH(QString, swappedFor);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kResultsName);
+    writeFile(path, oldBytes());
+    // Another user's table, not to be read: a link to it is put in place after the load's checks.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    writeFile(elsewhere, ResultsBytes::file({ { "Secret", "1", "Master", "99999" } }));
+    const passwd *nobody = ::getpwnam("nobody");
+    if (swappedFor == QLatin1String("link")
+        && (!nobody || ::chown(QFile::encodeName(elsewhere).constData(), nobody->pw_uid, static_cast<gid_t>(-1)) != 0))
+        QSKIP("handing a file to another user needs root, a user 'nobody' and a file system that allows it");
+
+    const Run run = runStoppedAt(dir.path(), { "--load", "--win", "Ann" }, QStringLiteral("openat"),
+                                 Target::ResultsFile, [&] {
+                                     QVERIFY(QFile::remove(path));
+                                     if (swappedFor == QLatin1String("link"))
+                                         QVERIFY(QFile::link(elsewhere, path));
+                                     else
+                                         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+                                 });
+    QCOMPARE(run.output, (QStringList { QStringLiteral("load|File access denied|%1|Permission denied").arg(path),
+                                        QStringLiteral("saved") }));
+    // Written at the name itself; the other file untouched, and nothing kept of what was no table.
     QCOMPARE(snapshot(dir.path()),
-             (QMap<QString, QByteArray> { { kResultsName, winnersBytes({ { "Ann" }, { "Bea" } }) } }));
+             (QMap<QString, QByteArray> { { kResultsName, ResultsBytes::file({ { "Ann", "4", "Beginner", "1736" } }) },
+                                          { "elsewhere.txt", ResultsBytes::file({ { "Secret", "1", "Master", "99999" } }) } }));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

@@ -18,7 +18,9 @@ struct ModalBoxAnswer
     Qt::TextFormat format = Qt::AutoText;
     Qt::TextFormat informativeFormat = Qt::AutoText;
     QStringList buttons;
+    QString detailedText;
     int width = 0;
+    int height = 0;
 };
 
 // Answers the next modal box with the button of that text once it is up, and records what it showed.
@@ -33,7 +35,9 @@ inline void answerNextBox(ModalBoxAnswer *seen, const QString &buttonText)
         seen->format = box->textFormat();
         if (QLabel *label = detailLabel(box))
             seen->informativeFormat = label->textFormat();
+        seen->detailedText = box->detailedText();
         seen->width = box->frameGeometry().width();
+        seen->height = box->frameGeometry().height();
         QAbstractButton *answer = nullptr;
         for (QAbstractButton *button : box->buttons()) {
             seen->buttons << button->text().remove(u'&');

@@ -98,7 +98,7 @@ private slots:
     void clearResultsWaitsForTheCloseToReachTheFile();
     void closingWritesTheTableAndARestartReadsIt();
     void anotherCopysWinIsKeptAtTheClose();
-    void clearResultsDropsWhatAnotherCopySaved();
+    void clearResultsDropsOnlyWhatThisCopyShowed();
     void shortFileKeepsItsFirstRowsAndReportsTheError();
     void failedSaveOnCloseLetsThePlayerChoose_data();
     void failedSaveOnCloseLetsThePlayerChoose();
@@ -403,7 +403,7 @@ void TestHighScores::anotherCopysWinIsKeptAtTheClose()
     QCOMPARE(row(2), (QStringList { "2", "Mine", "4", "Beginner", "1736" }));
 }
 
-void TestHighScores::clearResultsDropsWhatAnotherCopySaved()
+void TestHighScores::clearResultsDropsOnlyWhatThisCopyShowed()
 {
     writeFile(m_fixture->resultsPath(), ResultsBytes::file({ { "Kept", "7", "Master", "123" } }));
     m_fixture->startGame();
@@ -411,7 +411,8 @@ void TestHighScores::clearResultsDropsWhatAnotherCopySaved()
     Form1->ClearResults1->trigger();
     QVERIFY(Form1->close());
 
-    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file({}));
+    // The player emptied the table on the screen; the other copy's win was never on it, and stays.
+    QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file({ { "Other", "4", "Beginner", "1736" } }));
 }
 
 void TestHighScores::shortFileKeepsItsFirstRowsAndReportsTheError()
