@@ -4,6 +4,7 @@
 #include "controls/ClickableLabel.h"
 #include "look/Look.h"
 #include "controls/Picture.h"
+#include "ErrorBox.h"
 #include "ShellExecute.h"
 #include "MainWindowProtocol.h"
 #include "SecondaryWindow.h"
@@ -105,14 +106,21 @@ TForm3::TForm3()
     Label8->setBuddy(Label9);
 }
 
+// A link nothing could open still leaves the player its address, to write to or type elsewhere.
+void TForm3::openLink(const QString &link, const QString &address)
+{
+    if (!ShellExecuteA(link))
+        showErrorMessage(tr("No program could open the link."), address);
+}
+
 void TForm3::Label1Click()
 {
-    ShellExecuteA(emailLink());
+    openLink(emailLink(), Label1->text());
 }
 
 void TForm3::Label9Click()
 {
-    ShellExecuteA(homePageLink());
+    openLink(homePageLink(), Label9->text());
 }
 
 void TForm3::closeEvent(QCloseEvent *event)

@@ -40,6 +40,7 @@ protected:
 
 private:
     void layOutOnFirstShow();
+    void openLink(const QString &link, const QString &address);
 
     bool m_laidOut = false;
     QList<QPair<QLabel *, QFont>> m_labelFonts;
