@@ -270,6 +270,9 @@ void TForm1::selectLevel(const QAction *chosen)
             m_game.setLevel(levels()[index].boardSize);
         item->setChecked(item == chosen);
     }
+    // Nothing on the hidden board speaks for itself: the player hears the level and how to go on.
+    const Level *level = levelForBoardSize(m_game.rowCount());
+    m_note->say(BoardWords::levelChosen(level ? QLatin1String(level->menuCaption) : QString(), m_game.rowCount()));
 }
 
 // Each finds its level by its item, so no handler counts places in the table.
@@ -406,6 +409,7 @@ void TForm1::Highscores1Click()
 void TForm1::ClearResults1Click()
 {
     Form2->clearResults();
+    m_note->say(BoardWords::resultsCleared());
 }
 
 void TForm1::Rules1Click()

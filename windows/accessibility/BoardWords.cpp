@@ -28,6 +28,16 @@ QString newGame(const QString &levelCaption, int boardSize, const QString &first
     return tr("New game: %1, %2 by %2. %3.").arg(levelCaption).arg(boardSize).arg(firstCellName);
 }
 
+QString levelChosen(const QString &levelCaption, int boardSize)
+{
+    return tr("Level: %1, %2 by %2. %3").arg(levelCaption).arg(boardSize).arg(mainWindowHint());
+}
+
+QString resultsCleared()
+{
+    return tr("High scores cleared.");
+}
+
 QString click(bool ball, int clicks)
 {
     return tr("%1, %2.").arg(ball ? tr("ball") : tr("empty"), clickCount(clicks));

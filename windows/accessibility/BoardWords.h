@@ -10,6 +10,10 @@ namespace BoardWords {
 QString mainWindowHint();
 // A new game has begun; the focus is on the cell named.
 QString newGame(const QString &levelCaption, int boardSize, const QString &firstCellName);
+// A level was chosen from the menu; the board stays hidden until the next new game.
+QString levelChosen(const QString &levelCaption, int boardSize);
+// The high-score table was emptied.
+QString resultsCleared();
 // What the clicked cell holds now, and the clicks so far.
 QString click(bool ball, int clicks);
 QString solved(int clicks);

@@ -147,6 +147,12 @@ void TestSpokenWords::boardIsHeard_data()
                press(Qt::Key_Space);
            })
         << QStringLiteral("empty, 1 click.");
+    QTest::newRow("a level chosen: the level, its size, how to go on")
+        << Play([] { Form1->Professional1->trigger(); })
+        << QStringLiteral("Level: Professional, 5 by 5. Press F2 to start a new game.");
+    QTest::newRow("Clear Results")
+        << Play([] { Form1->ClearResults1->trigger(); })
+        << QStringLiteral("High scores cleared.");
     QTest::newRow("the winning click")
         << Play([] { FormsFixture::winBeginnerGame(); })
         << QStringLiteral("Board solved in 4 clicks.");
