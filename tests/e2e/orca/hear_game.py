@@ -72,6 +72,16 @@ STEPS = [
      ["About The Kelvane dialog", "kelvane@example.org link"]),
     ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
     ("Escape closes it", ["Escape"], ["Kelvane frame"]),
+    # Opened by its letter a menu shows no item chosen; the first Down chooses its first.
+    ("Alt+O opens Options", ["menu:alt+o"], ["Options"]),
+    ("Down: its first item", ["menu:Down"], ["You current skill"]),
+    ("Right opens the levels", ["menu:Right"], ["Beginner"]),
+    ("Enter chooses Beginner: the level and how to go on", ["Return"],
+     ["Level: Beginner, 3 by 3. Press F2 to start a new game."]),
+    ("Alt+H opens Help", ["menu:alt+h"], ["Help"]),
+    ("Left to Options", ["menu:Left"], ["You current skill"]),
+    ("Up to Clear Results", ["menu:Up"], ["Clear Results"]),
+    ("Enter clears the table", ["Return"], ["High scores cleared."]),
     ("the File menu, opened on its first item", ["alt", "menu:Down"], ["New game..."]),
     ("EXIT, up from there", ["Up"], ["EXIT"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
