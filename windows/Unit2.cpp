@@ -268,10 +268,20 @@ bool TForm2::moveReaderRow(int key)
     return true;
 }
 
+// Said as a note rather than by moving the screen reader into the table: the game walks the rows
+// itself, and a focus moved from the button to the window to a cell within a few milliseconds was
+// taken for noise and not spoken at all.
 void TForm2::presentReaderRow()
 {
-    if (!isEntryMode() && isVisible())
-        presentGridRow(StringGrid1, m_readerRow);
+    if (isEntryMode() || !isVisible())
+        return;
+    QString words = gridRowWords(StringGrid1, m_readerRow);
+    // Come up for viewing, the table is named before its first row.
+    if (m_nameTable) {
+        words = StringGrid1->accessibleName() + QStringLiteral(". ") + words;
+        m_nameTable = false;
+    }
+    m_note->say(words);
 }
 
 void TForm2::StringGrid1Click()
@@ -319,6 +329,7 @@ void TForm2::showEvent(QShowEvent *event)
 {
     // Each showing is read from the top row.
     m_readerRow = 1;
+    m_nameTable = true;
     QWidget::showEvent(event);
 }
 
@@ -343,10 +354,14 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 bool TForm2::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    // Come up for viewing, the table is read from the row the player was on: once the activation
-    // is done, for the keyboard comes to the window itself after it and is told of too.
+    // Come up for viewing, the table is read from its first row: once the activation is done, for
+    // the keyboard comes to the window itself after it and is told of too. A window manager may
+    // activate the window twice as it comes up; the row is said once.
     if (event->type() == QEvent::WindowActivate)
-        QMetaObject::invokeMethod(this, &TForm2::presentReaderRow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_nameTable)
+                presentReaderRow();
+        }, Qt::QueuedConnection);
     return handled;
 }
 

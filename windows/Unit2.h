@@ -75,5 +75,6 @@ private:
     ResultsStore m_results;
     int m_readerRow = 1;
     QLabel *m_refused = nullptr;   // shown once a letter the results file cannot keep was refused
-    SpokenNote *m_note = nullptr;
+    SpokenNote *m_note = nullptr;   // the refused letter; the table row the reader is on
+    bool m_nameTable = false;       // the next row said is the first since the window came up
 };

@@ -20,6 +20,7 @@ FIRST_STEP_SECONDS = 30
 POLL_SECONDS = 0.1
 HOLD_SECONDS = 2.0
 PLAYER = "Zoe"
+REFUSED_LETTER = "\u0436"   # a Cyrillic letter, outside the results file's code page
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
@@ -54,10 +55,14 @@ STEPS = [
      ["Winner dialog", "Board solved in 4 clicks. Type your name and press Enter.", "Insert You Name text",
       "Unknown selected"]),
     ("a name typed over the offered one", ["type:" + PLAYER], []),
-    ("Enter confirms: the new row", ["Return"], ["1", PLAYER, "4", "Beginner", "1736"]),
+    ("a letter the results file cannot keep is not typed, and the player is told",
+     ["type:" + REFUSED_LETTER], ["The results file cannot keep that letter."]),
+    ("Enter confirms: the new row, each cell with its column's name", ["Return"],
+     [f"Rank 1, NAME {PLAYER}, Clicks 4, Level Beginner, Score 1736."]),
     ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
-    ("F3 reads the table from its first row", ["F3"], ["Winner dialog", "1", PLAYER, "4", "Beginner", "1736"]),
-    ("down a row", ["Down"], ["2", "Unknown", "999", "Beginner", "0"]),
+    ("F3 names the table and reads its first row", ["F3"],
+     ["Winner dialog", f"High scores. Rank 1, NAME {PLAYER}, Clicks 4, Level Beginner, Score 1736."]),
+    ("down a row", ["Down"], ["Rank 2, NAME Unknown, Clicks 999, Level Beginner, Score 0."]),
     ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
     ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
     ("Down opens it on Rules", ["menu:Down"], ["Rules."]),

@@ -69,6 +69,7 @@ private slots:
     void boardIsHeard_data();
     void boardIsHeard();
     void newRowThenTheTableRowByRow();
+    void rowsAreHeardWithTheirColumnNames();
     void rulesReadWhenShownThenLineByLine();
 
 private:
@@ -201,6 +202,20 @@ void TestSpokenWords::newRowThenTheTableRowByRow()
     // Nothing on screen moved, and the keys left the table where it was.
     QVERIFY(Form2->isVisible());
     QVERIFY(!Form2->isEntryMode());
+}
+
+// As a sighted player reads a cell under its header; the table is named when it comes up.
+void TestSpokenWords::rowsAreHeardWithTheirColumnNames()
+{
+    FormsFixture::winBeginnerGame();
+    confirmName(QStringLiteral("Zoe"));
+    QCOMPARE(noteOf(Form2), QStringLiteral("High scores. Rank 1, NAME Zoe, Clicks 4, Level Beginner, Score 1736."));
+    QTest::keyClick(Form2, Qt::Key_Down);
+    QCOMPARE(noteOf(Form2), QStringLiteral("Rank 2, NAME Unknown, Clicks 999, Level Beginner, Score 0."));
+    Form2->StringGrid1Click();
+
+    Form1->Highscores1->trigger();
+    QTRY_COMPARE(noteOf(Form2), QStringLiteral("High scores. Rank 1, NAME Zoe, Clicks 4, Level Beginner, Score 1736."));
 }
 
 void TestSpokenWords::rulesReadWhenShownThenLineByLine()
