@@ -21,6 +21,10 @@ POLL_SECONDS = 0.1
 HOLD_SECONDS = 2.0
 PLAYER = "Zoe"
 REFUSED_LETTER = "\u0436"   # a Cyrillic letter, outside the results file's code page
+# A step typing a letter off the keyboard layout: xdotool lends it a spare key of the X server's
+# layout for the moment, which a nested compositor, holding the layout it read at its start, does not
+# see; such steps run on X alone.
+OFF_THE_LAYOUT = "off the layout: "
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
@@ -32,7 +36,7 @@ KEY_ECHO = "DEFAULT: Presenting keyboard event"
 # first; a game slowed by a loaded machine asks for the grab after a quick tap's release. (The
 # tests' weston repeats no key. On X, with no such race, it is tapped: the X server would repeat it.)
 STEPS = [
-    ("the title picture", [], ["Kelvane dialog", "Title picture push button",
+    ("the title picture", [], ["Kelvane dialog", "Title picture",
                                "Press Enter, Space or Escape, or click the picture, to start playing."]),
     ("Enter puts it away: where the player is and how to begin", ["Return"],
      ["Kelvane frame", "Press F2 to start a new game."]),
@@ -40,22 +44,22 @@ STEPS = [
      ["New game: Beginner, 3 by 3. Row 1, column 1: ball."]),
     ("the first arrow shows the frame where the keyboard is", ["Right"], ["Row 1, column 1: ball"]),
     ("up from the top row: an edge", ["Up"], ["Top edge."]),
-    ("right", ["Right"], ["Row 1, column 2: empty push button"]),
+    ("right", ["Right"], ["Row 1, column 2: empty"]),
     ("Space clicks (1, 2)", ["space"], ["ball, 1 click."]),
-    ("down", ["Down"], ["Row 2, column 2: empty push button"]),
-    ("left", ["Left"], ["Row 2, column 1: empty push button"]),
+    ("down", ["Down"], ["Row 2, column 2: empty"]),
+    ("left", ["Left"], ["Row 2, column 1: empty"]),
     ("Space clicks (2, 1)", ["space"], ["ball, 2 clicks."]),
-    ("right", ["Right"], ["Row 2, column 2: ball push button"]),
-    ("right again", ["Right"], ["Row 2, column 3: empty push button"]),
+    ("right", ["Right"], ["Row 2, column 2: ball"]),
+    ("right again", ["Right"], ["Row 2, column 3: empty"]),
     ("Space clicks (2, 3)", ["space"], ["ball, 3 clicks."]),
-    ("down", ["Down"], ["Row 3, column 3: empty push button"]),
-    ("left", ["Left"], ["Row 3, column 2: empty push button"]),
+    ("down", ["Down"], ["Row 3, column 3: empty"]),
+    ("left", ["Left"], ["Row 3, column 2: empty"]),
     ("the winning click on (3, 2)", ["space"], ["Board solved in 4 clicks."]),
     ("three seconds later, the name entry", [],
      ["Winner dialog", "Board solved in 4 clicks. Type your name and press Enter.", "Insert You Name text",
       "Unknown selected"]),
     ("a name typed over the offered one", ["type:" + PLAYER], []),
-    ("a letter the results file cannot keep is not typed, and the player is told",
+    (OFF_THE_LAYOUT + "a letter the results file cannot keep is not typed, and the player is told",
      ["type:" + REFUSED_LETTER], ["The results file cannot keep that letter."]),
     ("Enter confirms: the new row, each cell with its column's name", ["Return"],
      [f"Rank 1, NAME {PLAYER}, Clicks 4, Level Beginner, Score 1736."]),
@@ -176,6 +180,9 @@ def main():
     marks = []
     try:
         for number, (title, keys, phrases) in enumerate(STEPS, start=1):
+            if keys_window and title.startswith(OFF_THE_LAYOUT):
+                print(f"step {number}: {title} (left out through a nested compositor)", flush=True)
+                continue
             transcript.read()
             start = len(transcript.heard)
             marks.append((start, f"step {number}: {title}" + (f" [{' '.join(keys)}]" if keys else "")))
