@@ -10,6 +10,7 @@
 #include "SecondaryWindow.h"
 #include "keys/ClickKeys.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFrame>
@@ -142,6 +143,24 @@ void TForm3::layOutOnFirstShow()
     for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         label->adjustSize();
     Image1->setPicture(Assets::picture(Assets::portrait));
+}
+
+bool TForm3::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The keyboard comes to the first link as the window comes up, the screen reader's focus going
+    // from the menu to the main window to this one to the link within a few milliseconds; a reader
+    // that takes so quick a run for noise drops the link. Once the activation is done it is told
+    // again (a reader already on the link keeps quiet).
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, [this] {
+            QWidget *focused = focusWidget();
+            if (QAccessible::isActive() && (focused == Label1 || focused == Label9)) {
+                QAccessibleEvent moved(focused, QAccessible::Focus);
+                QAccessible::updateAccessibility(&moved);
+            }
+        }, Qt::QueuedConnection);
+    return handled;
 }
 
 void TForm3::showEvent(QShowEvent *event)
