@@ -326,7 +326,8 @@ void TForm1::Newgame1Click()
     if (isActiveWindow())
         first->setFocus(Qt::OtherFocusReason);
     const Level *level = levelForBoardSize(n);
-    m_note->say(BoardWords::newGame(level ? QLatin1String(level->menuCaption) : QString(), n, first->accessibleName()));
+    m_note->say(BoardWords::newGame(level ? QLatin1String(level->menuCaption) : QString(), n,
+                                    kReaderStaysOnTheCell ? QString() : first->accessibleName()));
 }
 
 void TForm1::refreshPictures()
@@ -373,10 +374,14 @@ void TForm1::I1Click(Picture *sender)
     if (won)
         centralWidget()->setAccessibleDescription(tr("Board solved in %n clicks.", nullptr, clicks));
     auto *cell = qobject_cast<BoardCell *>(sender);
-    if (won)
-        m_note->say(BoardWords::solved(clicks));
-    else if (cell && cell->row() <= n && cell->column() <= n)
-        m_note->say(BoardWords::click(m_game.cell(cell->row(), cell->column()) == Game::Ball, clicks));
+    if (won) {
+        if (!kReaderStaysOnTheCell)
+            m_note->say(BoardWords::solved(clicks));
+    } else if (cell && cell->row() <= n && cell->column() <= n) {
+        m_note->say(kReaderStaysOnTheCell
+                        ? BoardWords::clicks(clicks)
+                        : BoardWords::click(m_game.cell(cell->row(), cell->column()) == Game::Ball, clicks));
+    }
 }
 
 void TForm1::Timer1Timer()

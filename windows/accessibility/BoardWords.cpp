@@ -25,6 +25,8 @@ QString mainWindowHint()
 
 QString newGame(const QString &levelCaption, int boardSize, const QString &firstCellName)
 {
+    if (firstCellName.isEmpty())
+        return tr("New game: %1, %2 by %2.").arg(levelCaption).arg(boardSize);
     return tr("New game: %1, %2 by %2. %3.").arg(levelCaption).arg(boardSize).arg(firstCellName);
 }
 
@@ -41,6 +43,11 @@ QString resultsCleared()
 QString click(bool ball, int clicks)
 {
     return tr("%1, %2.").arg(ball ? tr("ball") : tr("empty"), clickCount(clicks));
+}
+
+QString clicks(int clicks)
+{
+    return clickCount(clicks) + u'.';
 }
 
 QString solved(int clicks)
