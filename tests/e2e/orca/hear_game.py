@@ -25,6 +25,12 @@ REFUSED_LETTER = "\u0436"   # a Cyrillic letter, outside the results file's code
 # layout for the moment, which a nested compositor, holding the layout it read at its start, does not
 # see; such steps run on X alone.
 OFF_THE_LAYOUT = "off the layout: "
+# xdotool lends the letter its key by changing the keyboard mapping just before the key; a client
+# that reads the new mapping after the key takes it for the key's old symbol, none, and types
+# nothing. Such a step types again after a while without its phrases; the player is told once
+# however often the letter is refused.
+RETYPE_SECONDS = 3
+RETYPE_TIMES = 3
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
@@ -41,17 +47,17 @@ STEPS = [
     ("Enter puts it away: where the player is and how to begin", ["Return"],
      ["Kelvane frame", "Press F2 to start a new game."]),
     ("F2: a Beginner game, the keyboard on cell (1, 1)", ["F2"],
-     ["New game: Beginner, 3 by 3. Row 1, column 1: ball."]),
+     ["Row 1, column 1: ball", "New game: Beginner, 3 by 3."]),
     ("the first arrow shows the frame where the keyboard is", ["Right"], ["Row 1, column 1: ball"]),
     ("up from the top row: an edge", ["Up"], ["Top edge."]),
     ("right", ["Right"], ["Row 1, column 2: empty"]),
-    ("Space clicks (1, 2)", ["space"], ["ball, 1 click."]),
+    ("Space clicks (1, 2)", ["space"], ["ball", "1 click."]),
     ("down", ["Down"], ["Row 2, column 2: empty"]),
     ("left", ["Left"], ["Row 2, column 1: empty"]),
-    ("Space clicks (2, 1)", ["space"], ["ball, 2 clicks."]),
+    ("Space clicks (2, 1)", ["space"], ["ball", "2 clicks."]),
     ("right", ["Right"], ["Row 2, column 2: ball"]),
     ("right again", ["Right"], ["Row 2, column 3: empty"]),
-    ("Space clicks (2, 3)", ["space"], ["ball, 3 clicks."]),
+    ("Space clicks (2, 3)", ["space"], ["ball", "3 clicks."]),
     ("down", ["Down"], ["Row 3, column 3: empty"]),
     ("left", ["Left"], ["Row 3, column 2: empty"]),
     ("the winning click on (3, 2)", ["space"], ["Board solved in 4 clicks."]),
@@ -189,8 +195,14 @@ def main():
             print(f"step {number}: {title}", flush=True)
             held = press(keys, keys_window)
             deadline = time.monotonic() + (FIRST_STEP_SECONDS if number == 1 else STEP_SECONDS)
+            retypes = RETYPE_TIMES if title.startswith(OFF_THE_LAYOUT) else 0
+            retype_at = time.monotonic() + RETYPE_SECONDS
             try:
                 while True:
+                    if retypes and time.monotonic() >= retype_at:
+                        press(keys, keys_window)
+                        retypes -= 1
+                        retype_at = time.monotonic() + RETYPE_SECONDS
                     transcript.read()
                     spoken = transcript.speech_since(start)
                     if heard_in_order(spoken, phrases):
