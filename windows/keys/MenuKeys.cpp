@@ -10,7 +10,6 @@ MenuKeys::MenuKeys(QMenuBar *bar) : QObject(bar), m_bar(bar)
     // Shortcuts of the window, so they do nothing while it is locked, like the menu itself.
     QWidget *window = bar->window();
     auto *firstMenu = new QShortcut(QKeySequence(Qt::Key_F10), window);
-    firstMenu->setAutoRepeat(false);
     connect(firstMenu, &QShortcut::activated, this, [this] {
         if (!m_bar->actions().isEmpty())
             open(m_bar->actions().constFirst());
@@ -21,8 +20,6 @@ MenuKeys::MenuKeys(QMenuBar *bar) : QObject(bar), m_bar(bar)
             continue;
         const QKeySequence key(QKeyCombination(Qt::AltModifier, Qt::Key(title.front().toUpper().unicode())));
         auto *shortcut = new QShortcut(key, window);
-        // Held down, the chord opens its menu once; the keyboard's repeats would open it afresh.
-        shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, [this, menu] { open(menu); });
     }
     // An open menu hands the keys it does not know to its menu bar.
