@@ -81,6 +81,9 @@ QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, cons
         }
     }
     setMinimumWidth(box, width);
+    // A screen reader names the box and its focused button when it comes up, not its texts; as the
+    // box's description they are said with it.
+    box->setAccessibleDescription(detail.isEmpty() ? message : message + u' ' + detail);
     return box;
 }
 

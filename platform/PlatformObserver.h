@@ -12,7 +12,12 @@ class PlatformObserver
 public:
     virtual ~PlatformObserver() = default;
     virtual void beeped() {}
-    virtual void linkOpened(const QString &link) { Q_UNUSED(link) }
+    // Whether a program took the link.
+    virtual bool linkOpened(const QString &link)
+    {
+        Q_UNUSED(link)
+        return true;
+    }
     virtual void errorShown(const QString &message, const QString &detail)
     {
         Q_UNUSED(message)

@@ -5,12 +5,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-void ShellExecuteA(const QString &link)
+bool ShellExecuteA(const QString &link)
 {
-    if (PlatformObserver *observer = platformObserver()) {
-        observer->linkOpened(link);
-        return;
-    }
+    if (PlatformObserver *observer = platformObserver())
+        return observer->linkOpened(link);
     // StrictMode: the link is our own constant text, and nothing in it may be reinterpreted.
-    QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
+    return QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
 }

@@ -3,5 +3,5 @@
 class QString;
 
 // Asks the desktop to open a link ("mailto:..." or "http://...") with the user's program for it.
-// Whether anything could open it is not reported, by design.
-void ShellExecuteA(const QString &link);
+// False when nothing could open it (no mail program, no browser, no opener at all).
+bool ShellExecuteA(const QString &link);

@@ -270,6 +270,9 @@ void TForm1::selectLevel(const QAction *chosen)
             m_game.setLevel(levels()[index].boardSize);
         item->setChecked(item == chosen);
     }
+    // Nothing on the hidden board speaks for itself: the player hears the level and how to go on.
+    const Level *level = levelForBoardSize(m_game.rowCount());
+    m_note->say(BoardWords::levelChosen(level ? QLatin1String(level->menuCaption) : QString(), m_game.rowCount()));
 }
 
 // Each finds its level by its item, so no handler counts places in the table.
@@ -323,7 +326,8 @@ void TForm1::Newgame1Click()
     if (isActiveWindow())
         first->setFocus(Qt::OtherFocusReason);
     const Level *level = levelForBoardSize(n);
-    m_note->say(BoardWords::newGame(level ? QLatin1String(level->menuCaption) : QString(), n, first->accessibleName()));
+    m_note->say(BoardWords::newGame(level ? QLatin1String(level->menuCaption) : QString(), n,
+                                    kReaderStaysOnTheCell ? QString() : first->accessibleName()));
 }
 
 void TForm1::refreshPictures()
@@ -370,10 +374,14 @@ void TForm1::I1Click(Picture *sender)
     if (won)
         centralWidget()->setAccessibleDescription(tr("Board solved in %n clicks.", nullptr, clicks));
     auto *cell = qobject_cast<BoardCell *>(sender);
-    if (won)
-        m_note->say(BoardWords::solved(clicks));
-    else if (cell && cell->row() <= n && cell->column() <= n)
-        m_note->say(BoardWords::click(m_game.cell(cell->row(), cell->column()) == Game::Ball, clicks));
+    if (won) {
+        if (!kReaderStaysOnTheCell)
+            m_note->say(BoardWords::solved(clicks));
+    } else if (cell && cell->row() <= n && cell->column() <= n) {
+        m_note->say(kReaderStaysOnTheCell
+                        ? BoardWords::clicks(clicks)
+                        : BoardWords::click(m_game.cell(cell->row(), cell->column()) == Game::Ball, clicks));
+    }
 }
 
 void TForm1::Timer1Timer()
@@ -406,6 +414,7 @@ void TForm1::Highscores1Click()
 void TForm1::ClearResults1Click()
 {
     Form2->clearResults();
+    m_note->say(BoardWords::resultsCleared());
 }
 
 void TForm1::Rules1Click()

@@ -10,6 +10,9 @@
 #include "MainWindowProtocol.h"
 #include "SecondaryWindow.h"
 #include "accessibility/LineEditAccessible.h"
+#include "accessibility/SpokenNote.h"
+#include "controls/CodePageValidator.h"
+#include "keys/AltNeverTypes.h"
 #include "accessibility/StringGridAccessible.h"
 #include "look/WindowPlacement.h"
 
@@ -26,6 +29,7 @@ const QRect kGridGeometry { 24, 32, 497, 280 };
 const QRect kLabelGeometry { 192, 120, 140, 24 };
 const QRect kEditGeometry { 200, 152, 121, 21 };
 const QRect kButtonGeometry { 224, 200, 75, 25 };
+const QRect kRefusedGeometry { 24, 176, 497, 20 };
 const QList<int> kColumnWidths { 24, 245, 56, 103, 60 };
 const QStringList kHeaders { QString(), QStringLiteral("NAME"), QStringLiteral("Clicks"),
                              QStringLiteral("Level"), QStringLiteral("Score") };
@@ -72,7 +76,18 @@ TForm2::TForm2(const Game &game)
     // The label names the box for screen readers.
     Label1->setBuddy(Edit1);
     speakAsOneRun(Edit1);
+    Edit1->setValidator(new CodePageValidator(Edit1));
+    new AltNeverTypes(Edit1);
+    connect(Edit1, &QLineEdit::inputRejected, this, &TForm2::tellLetterRefused);
     offerNameAgain();
+
+    m_refused = new QLabel(tr("The results file cannot keep that letter."), this);
+    m_refused->setObjectName(QStringLiteral("RefusedLetter"));
+    m_refused->setGeometry(kRefusedGeometry);
+    m_refused->setAlignment(Qt::AlignCenter);
+    Look::setTextColour(m_refused, Look::teal);
+    m_refused->hide();
+    m_note = new SpokenNote(this);
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -148,6 +163,7 @@ void TForm2::showNameEntry()
         offerNameAgain();
     Label1->show();
     Edit1->show();
+    m_refused->hide();
     BitBtn1->show();
     StringGrid1->hide();
     setAccessibleDescription(tr("Board solved in %n clicks. Type your name and press Enter.", nullptr,
@@ -171,13 +187,29 @@ void TForm2::offerNameAgain()
     Edit1->selectAll();
 }
 
+// A letter the results file would turn into '?' is not typed; the player is told the first time.
+void TForm2::tellLetterRefused()
+{
+    if (!m_refused->isHidden())
+        return;
+    m_refused->show();
+    m_note->say(m_refused->text());
+}
+
 void TForm2::BitBtn1Click()
 {
     // One ranking per confirmation: the button is pressed only while it shows (a screen reader's
     // press action reaches a hidden one too).
     if (!isEntryMode())
         return;
+    confirmName();
+    presentReaderRow();
+}
+
+void TForm2::confirmName()
+{
     Label1->hide();
+    m_refused->hide();
     Edit1->hide();
     StringGrid1->show();
     BitBtn1->hide();
@@ -208,7 +240,6 @@ void TForm2::BitBtn1Click()
             break;
         }
     }
-    presentReaderRow();
 }
 
 bool TForm2::moveReaderRow(int key)
@@ -237,10 +268,20 @@ bool TForm2::moveReaderRow(int key)
     return true;
 }
 
+// Said as a note rather than by moving the screen reader into the table: the game walks the rows
+// itself, and a focus moved from the button to the window to a cell within a few milliseconds was
+// taken for noise and not spoken at all.
 void TForm2::presentReaderRow()
 {
-    if (!isEntryMode() && isVisible())
-        presentGridRow(StringGrid1, m_readerRow);
+    if (isEntryMode() || !isVisible())
+        return;
+    QString words = gridRowWords(StringGrid1, m_readerRow);
+    // Come up for viewing, the table is named before its first row.
+    if (m_nameTable) {
+        words = StringGrid1->accessibleName() + QStringLiteral(". ") + words;
+        m_nameTable = false;
+    }
+    m_note->say(words);
 }
 
 void TForm2::StringGrid1Click()
@@ -275,6 +316,11 @@ void TForm2::FormClose()
 
 void TForm2::closeEvent(QCloseEvent *event)
 {
+    // Closed from the window system during the entry, the win counts under the name in the box, as
+    // with OK: an entry left open would come back at the next "High scores..." with that moment's
+    // click count and board.
+    if (isEntryMode())
+        confirmName();
     FormClose();
     event->accept();
 }
@@ -283,6 +329,7 @@ void TForm2::showEvent(QShowEvent *event)
 {
     // Each showing is read from the top row.
     m_readerRow = 1;
+    m_nameTable = true;
     QWidget::showEvent(event);
 }
 
@@ -307,10 +354,14 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 bool TForm2::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    // Come up for viewing, the table is read from the row the player was on: once the activation
-    // is done, for the keyboard comes to the window itself after it and is told of too.
+    // Come up for viewing, the table is read from its first row: once the activation is done, for
+    // the keyboard comes to the window itself after it and is told of too. A window manager may
+    // activate the window twice as it comes up; the row is said once.
     if (event->type() == QEvent::WindowActivate)
-        QMetaObject::invokeMethod(this, &TForm2::presentReaderRow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_nameTable)
+                presentReaderRow();
+        }, Qt::QueuedConnection);
     return handled;
 }
 

@@ -9,6 +9,7 @@ class Game;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SpokenNote;
 class StringGrid;
 
 // The high-score window. It shows the ten-row table, or, after a win, asks for the winner's name.
@@ -65,10 +66,15 @@ private:
     void setDefaultRows();
     void leave();
     void offerNameAgain();
+    void confirmName();
+    void tellLetterRefused();
     bool moveReaderRow(int key);
     void presentReaderRow();
 
     const Game &m_game;
     ResultsStore m_results;
     int m_readerRow = 1;
+    QLabel *m_refused = nullptr;   // shown once a letter the results file cannot keep was refused
+    SpokenNote *m_note = nullptr;   // the refused letter; the table row the reader is on
+    bool m_nameTable = false;       // the next row said is the first since the window came up
 };

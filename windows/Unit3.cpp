@@ -4,11 +4,13 @@
 #include "controls/ClickableLabel.h"
 #include "look/Look.h"
 #include "controls/Picture.h"
+#include "ErrorBox.h"
 #include "ShellExecute.h"
 #include "MainWindowProtocol.h"
 #include "SecondaryWindow.h"
 #include "keys/ClickKeys.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFrame>
@@ -105,14 +107,21 @@ TForm3::TForm3()
     Label8->setBuddy(Label9);
 }
 
+// A link nothing could open still leaves the player its address, to write to or type elsewhere.
+void TForm3::openLink(const QString &link, const QString &address)
+{
+    if (!ShellExecuteA(link))
+        showErrorMessage(tr("No program could open the link."), address);
+}
+
 void TForm3::Label1Click()
 {
-    ShellExecuteA(emailLink());
+    openLink(emailLink(), Label1->text());
 }
 
 void TForm3::Label9Click()
 {
-    ShellExecuteA(homePageLink());
+    openLink(homePageLink(), Label9->text());
 }
 
 void TForm3::closeEvent(QCloseEvent *event)
@@ -134,6 +143,24 @@ void TForm3::layOutOnFirstShow()
     for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         label->adjustSize();
     Image1->setPicture(Assets::picture(Assets::portrait));
+}
+
+bool TForm3::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The keyboard comes to the first link as the window comes up, the screen reader's focus going
+    // from the menu to the main window to this one to the link within a few milliseconds; a reader
+    // that takes so quick a run for noise drops the link. Once the activation is done it is told
+    // again (a reader already on the link keeps quiet).
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, [this] {
+            QWidget *focused = focusWidget();
+            if (QAccessible::isActive() && (focused == Label1 || focused == Label9)) {
+                QAccessibleEvent moved(focused, QAccessible::Focus);
+                QAccessible::updateAccessibility(&moved);
+            }
+        }, Qt::QueuedConnection);
+    return handled;
 }
 
 void TForm3::showEvent(QShowEvent *event)

@@ -34,12 +34,14 @@ public:
     void Label9Click();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void layOutOnFirstShow();
+    void openLink(const QString &link, const QString &address);
 
     bool m_laidOut = false;
     QList<QPair<QLabel *, QFont>> m_labelFonts;

@@ -6,6 +6,7 @@
 #include "PlatformRecorder.h"
 #include "ShellExecute.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ private slots:
     void errorBoxIsWideEnoughForItsCaption_data();
     void errorBoxIsWideEnoughForItsCaption();
     void errorBoxFindsQtsDetailLabel();
+    void errorBoxTellsAScreenReaderItsReason_data();
+    void errorBoxTellsAScreenReaderItsReason();
     void writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram();
     void launcherNoticeIsShownOnceAndForgotten_data();
     void launcherNoticeIsShownOnceAndForgotten();
@@ -185,6 +188,25 @@ void TestPlatform::errorBoxFindsQtsDetailLabel()
     QCOMPARE(label->text(), detail);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QVERIFY(QFontInfo(label->font()).pointSizeF() < QFontInfo(box->font()).pointSizeF());
+}
+
+void TestPlatform::errorBoxTellsAScreenReaderItsReason_data()
+{
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("with a detail") << QStringLiteral("/home/a/KelvaneResults.txt: Operation not permitted")
+                                   << QStringLiteral("File access denied /home/a/KelvaneResults.txt: Operation not permitted");
+    QTest::newRow("message alone") << QString() << QStringLiteral("File access denied");
+}
+
+void TestPlatform::errorBoxTellsAScreenReaderItsReason()
+{
+    QFETCH(QString, detail);
+    QFETCH(QString, heard);
+    const QScopedPointer<QMessageBox> box(makeMessageBox(QMessageBox::Critical, QStringLiteral("File access denied"), detail));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(box.get());
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Description), heard);
 }
 
 void TestPlatform::writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram()

@@ -11,7 +11,11 @@ class PlatformRecorder : public PlatformObserver
 {
 public:
     void beeped() override { ++beeps; }
-    void linkOpened(const QString &link) override { links << link; }
+    bool linkOpened(const QString &link) override
+    {
+        links << link;
+        return linksOpen;
+    }
     void errorShown(const QString &message, const QString &detail) override
     {
         errors << message;
@@ -28,6 +32,7 @@ public:
 
     int beeps = 0;
     QStringList links;
+    bool linksOpen = true;   // false: as on a desktop with no mail program or browser
     QStringList errors;
     QStringList errorDetails;
     QStringList saveFailures;

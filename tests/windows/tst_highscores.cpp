@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +54,13 @@ void anotherCopyWins(const QString &path, const QString &name)
     other.save(other.rankNewEntry(rows));
 }
 
+// Each character as a keyboard layout types it, a key with its text.
+void typeLetters(QWidget *box, const QString &text)
+{
+    for (const QChar unit : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(unit), Qt::NoModifier);
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -89,10 +97,14 @@ private slots:
     void nameEntryComesThreeSecondsAfterTheWin();
     void enterConfirmsTheNameAndRanksIt();
     void backgroundClickIsIgnoredDuringEntry();
-    void closingDuringEntryKeepsEntryMode();
+    void closingDuringEntryRanksTheWin();
+    void nameBoxTakesOnlyWhatTheFileKeeps_data();
+    void nameBoxTakesOnlyWhatTheFileKeeps();
+    void refusedLetterIsToldOncePerEntry();
+    void altLetterNeverTypes_data();
+    void altLetterNeverTypes();
     void twoWinsInARowMakeTwoEntries();
     void nameEntryOffersTheLastNameAfresh();
-    void deferredEntryAfterANewGameScoresZero();
     void badNumberInTheTableStopsTheRanking_data();
     void badNumberInTheTableStopsTheRanking();
     void clearResultsWaitsForTheCloseToReachTheFile();
@@ -229,24 +241,106 @@ void TestHighScores::backgroundClickIsIgnoredDuringEntry()
     QVERIFY(Form1->isEnabled());
 }
 
-void TestHighScores::closingDuringEntryKeepsEntryMode()
+// Alt+F4, the close box and a compositor's close request all reach the window as a close.
+void TestHighScores::closingDuringEntryRanksTheWin()
 {
     m_fixture->startGame();
     FormsFixture::winBeginnerGame();
     Form1->Timer2Timer();
+    Form2->Edit1->setText(QStringLiteral("Ada"));
     QVERIFY(Form2->close());
     QVERIFY(Form1->isEnabled());
-    QVERIFY(inEntryMode());
+    QVERIFY(inViewingMode());
+    QCOMPARE(row(1), (QStringList { "1", "Ada", "4", "Beginner", "1736" }));
 
-    // The player breaks the board with two more clicks, then confirms from the menu on a larger level.
-    FormsFixture::clickCell(1, 1);
-    FormsFixture::clickCell(1, 1);
-    Form1->Professional1->trigger();
-    Form1->Highscores1->trigger();
-    QVERIFY(inEntryMode());
-    QTest::keyClick(Form2->Edit1, Qt::Key_Enter);
-    // Six clicks scored as a 5 x 5 game: 10000 / 6 * 100 / 30 = 5555.6
-    QCOMPARE(row(1), (QStringList { "1", "Unknown", "6", "Professional", "5556" }));
+    // No stale entry comes back: a new game, then the table, shows it as it was.
+    QTest::keyClick(Form1, Qt::Key_F2);
+    QTest::keyClick(Form1, Qt::Key_F3);
+    QVERIFY(Form2->isVisible());
+    QVERIFY(inViewingMode());
+    QCOMPARE(row(1), (QStringList { "1", "Ada", "4", "Beginner", "1736" }));
+    QCOMPARE(row(2), defaultRow(2));
+}
+
+void TestHighScores::nameBoxTakesOnlyWhatTheFileKeeps_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("Western letters and signs of the code page") << QStringLiteral("Zoë Ærø €5 ß")
+                                                                << QStringLiteral("Zoë Ærø €5 ß");
+    QTest::newRow("Cyrillic between Latin") << QStringLiteral("Ivan Иван") << QStringLiteral("Ivan ");
+    QTest::newRow("a letter beyond the basic plane") << QStringLiteral("Ann\U0001F600a") << QStringLiteral("Anna");
+}
+
+// Typed key by key: what the box refuses is not typed; what it holds is what a restart reads back.
+void TestHighScores::nameBoxTakesOnlyWhatTheFileKeeps()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    Form2->Edit1->clear();
+    typeLetters(Form2->Edit1, typed);
+    QCOMPARE(Form2->Edit1->text(), kept);
+    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
+    QCOMPARE(row(1).at(1), kept);
+
+    QVERIFY(Form1->close());
+    m_fixture->closeWindows();
+    m_fixture->startGame();
+    QCOMPARE(row(1).at(1), kept);
+}
+
+void TestHighScores::refusedLetterIsToldOncePerEntry()
+{
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    auto *told = Form2->findChild<QLabel *>(QStringLiteral("RefusedLetter"));
+    QVERIFY(told);
+    QVERIFY(told->isHidden());
+    QSignalSpy refused(Form2->Edit1, &QLineEdit::inputRejected);
+    QTest::keyClicks(Form2->Edit1, QStringLiteral("Zo"));
+    QVERIFY(told->isHidden());
+    typeLetters(Form2->Edit1, QStringLiteral("Я"));
+    QVERIFY(told->isVisible());
+    QCOMPARE(told->text(), QStringLiteral("The results file cannot keep that letter."));
+    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
+    QVERIFY(told->isHidden());
+
+    // The next entry starts untold.
+    Form2->StringGrid1Click();
+    FormsFixture::clickCell(2, 2);
+    FormsFixture::clickCell(2, 2);
+    Form1->Timer2Timer();
+    QVERIFY(told->isHidden());
+    QCOMPARE(refused.count(), 1);
+}
+
+void TestHighScores::altLetterNeverTypes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Alt+X, no command") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Alt+O, a menu's key") << int(Qt::Key_O) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("logo+X") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::MetaModifier);
+    QTest::newRow("Alt+Shift+X") << int(Qt::Key_X) << (Qt::AltModifier | Qt::ShiftModifier);
+}
+
+// Sent to the box itself, as a key no command took (or one sent again after its command) arrives.
+void TestHighScores::altLetterNeverTypes()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    m_fixture->startGame();
+    FormsFixture::winBeginnerGame();
+    Form1->Timer2Timer();
+    Form2->Edit1->setText(QStringLiteral("Zoe"));
+    QTest::keyClick(Form2->Edit1, Qt::Key(key), modifiers);
+    QCOMPARE(Form2->Edit1->text(), QStringLiteral("Zoe"));
+    QTest::keyClick(Form2->Edit1, Qt::Key_X);
+    QCOMPARE(Form2->Edit1->text(), QStringLiteral("Zoex"));
 }
 
 void TestHighScores::twoWinsInARowMakeTwoEntries()
@@ -290,28 +384,6 @@ void TestHighScores::nameEntryOffersTheLastNameAfresh()
     QCOMPARE(Form2->Edit1->text(), QStringLiteral("First"));
     QCOMPARE(Form2->Edit1->selectedText(), QStringLiteral("First"));
     QVERIFY(!Form2->Edit1->isUndoAvailable());
-}
-
-void TestHighScores::deferredEntryAfterANewGameScoresZero()
-{
-    m_fixture->startGame();
-    FormsFixture::winBeginnerGame();
-    Form1->Timer2Timer();
-    QVERIFY(Form2->close());
-    // A new game sets the count to 0; the name entry is confirmed only then.
-    QTest::keyClick(Form1, Qt::Key_F2);
-    QCOMPARE(Form1->game().clickCount(), 0);
-    QTest::keyClick(Form1, Qt::Key_F3);
-    QVERIFY(Form2->isVisible());
-    QVERIFY(inEntryMode());
-    QTest::keyClick(Form2->Edit1, Qt::Key_Return);
-
-    QVERIFY(m_fixture->recorder.errors.isEmpty());
-    QVERIFY(inViewingMode());
-    QCOMPARE(row(kStagingRow), (QStringList { "", "Unknown", "0", "Beginner", "0" }));
-    // Like any score of 0, it does not displace a default entry.
-    for (int number = 1; number <= kTableRows; ++number)
-        QCOMPARE(row(number), defaultRow(number));
 }
 
 void TestHighScores::badNumberInTheTableStopsTheRanking_data()

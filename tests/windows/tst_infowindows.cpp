@@ -228,15 +228,25 @@ void TestInfoWindows::aboutLinksGoToTheDesktop_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("link");
-    QTest::newRow("e-mail") << "Label1" << "mailto:kelvane@example.org";
-    QTest::newRow("home page") << "Label9" << "http://www.example.org/kelvane";
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("address");
+    for (const bool opens : { true, false }) {
+        const char *how = opens ? "opened" : "nothing to open it";
+        QTest::addRow("e-mail, %s", how) << "Label1" << "mailto:kelvane@example.org" << opens
+                                         << "kelvane@example.org";
+        QTest::addRow("home page, %s", how) << "Label9" << "http://www.example.org/kelvane" << opens
+                                            << "www.example.org/kelvane";
+    }
 }
 
 void TestInfoWindows::aboutLinksGoToTheDesktop()
 {
     QFETCH(QString, label);
     QFETCH(QString, link);
+    QFETCH(bool, opens);
+    QFETCH(QString, address);
     m_fixture->startGame();
+    m_fixture->recorder.linksOpen = opens;
     Form1->ABOUT1->trigger();
     auto *target = Form3->findChild<ClickableLabel *>(label);
     QVERIFY(target);
@@ -244,6 +254,10 @@ void TestInfoWindows::aboutLinksGoToTheDesktop()
     QTest::mouseClick(target, Qt::LeftButton);
     QCOMPARE(m_fixture->recorder.links, QStringList { link });
     QVERIFY(Form3->isVisible());
+    // A link nothing opened gives a box with its address, a sighted player's as much as a blind one's.
+    QCOMPARE(m_fixture->recorder.errors,
+             opens ? QStringList() : QStringList { QStringLiteral("No program could open the link.") });
+    QCOMPARE(m_fixture->recorder.errorDetails, opens ? QStringList() : QStringList { address });
 }
 
 void TestInfoWindows::aboutControlsSitInPlace_data()

@@ -25,12 +25,29 @@ QString mainWindowHint()
 
 QString newGame(const QString &levelCaption, int boardSize, const QString &firstCellName)
 {
+    if (firstCellName.isEmpty())
+        return tr("New game: %1, %2 by %2.").arg(levelCaption).arg(boardSize);
     return tr("New game: %1, %2 by %2. %3.").arg(levelCaption).arg(boardSize).arg(firstCellName);
+}
+
+QString levelChosen(const QString &levelCaption, int boardSize)
+{
+    return tr("Level: %1, %2 by %2. %3").arg(levelCaption).arg(boardSize).arg(mainWindowHint());
+}
+
+QString resultsCleared()
+{
+    return tr("High scores cleared.");
 }
 
 QString click(bool ball, int clicks)
 {
     return tr("%1, %2.").arg(ball ? tr("ball") : tr("empty"), clickCount(clicks));
+}
+
+QString clicks(int clicks)
+{
+    return clickCount(clicks) + u'.';
 }
 
 QString solved(int clicks)

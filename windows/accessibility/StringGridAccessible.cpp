@@ -191,15 +191,10 @@ QAccessibleInterface *stringGridFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
-void presentGridRow(StringGrid *grid, int row)
+QString gridRowWords(const StringGrid *grid, int row)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
-    QAccessibleTableInterface *table = iface ? iface->tableInterface() : nullptr;
-    QAccessibleInterface *cell = table ? table->cellAt(row - 1, 0) : nullptr;
-    if (!cell)
-        return;
-    QAccessibleEvent moved(cell, QAccessible::Focus);
-    QAccessible::updateAccessibility(&moved);
+    QStringList cells;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        cells << grid->accessibleColumnName(column) + u' ' + grid->cell(column, row);
+    return cells.join(QStringLiteral(", ")) + u'.';
 }

@@ -9,7 +9,7 @@ QAccessibleInterface *stringGridFactory(const QString &className, QObject *objec
 
 class StringGrid;
 
-// Tells assistive technology that the reader's place in the grid is now this table row (1-based,
-// as the grid counts its rows under the header): a screen reader reads that row out. The grid
-// itself takes no keyboard, so nothing in it can be edited.
-void presentGridRow(StringGrid *grid, int row);
+// A table row (1-based, as the grid counts its rows under the header) as a screen reader says it
+// when the player walks the rows: each cell after its column's name, as a sighted player reads
+// a cell under its header ("Rank 1, NAME Zoe, Clicks 4, Level Beginner, Score 1736.").
+QString gridRowWords(const StringGrid *grid, int row);

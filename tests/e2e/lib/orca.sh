@@ -36,7 +36,7 @@ start_orca() {
     --user-prefs "$HOME/orca" --disable braille,braille-monitor --debug-file "$ORCA_LOG" >>"$WORK_DIR/orca.out" 2>&1 &
   ORCA_PID=$!
   # Orca listens to the desktop's events once it starts its registry loop.
-  wait_until grep -q "ORCA: Starting registry" "$ORCA_LOG" ||
+  wait_until grep -q -e "ORCA: Starting registry" -e "Starting Atspi main event loop" "$ORCA_LOG" ||
     fail "Orca did not come up: $(tail -3 "$WORK_DIR/orca.out")"
   echo "  Orca running, its log $ORCA_LOG"
 }

@@ -20,6 +20,17 @@ FIRST_STEP_SECONDS = 30
 POLL_SECONDS = 0.1
 HOLD_SECONDS = 2.0
 PLAYER = "Zoe"
+REFUSED_LETTER = "\u0436"   # a Cyrillic letter, outside the results file's code page
+# A step typing a letter off the keyboard layout: xdotool lends it a spare key of the X server's
+# layout for the moment, which a nested compositor, holding the layout it read at its start, does not
+# see; such steps run on X alone.
+OFF_THE_LAYOUT = "off the layout: "
+# xdotool lends the letter its key by changing the keyboard mapping just before the key; a client
+# that reads the new mapping after the key takes it for the key's old symbol, none, and types
+# nothing. Such a step types again after a while without its phrases; the player is told once
+# however often the letter is refused.
+RETYPE_SECONDS = 3
+RETYPE_TIMES = 3
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
@@ -31,33 +42,37 @@ KEY_ECHO = "DEFAULT: Presenting keyboard event"
 # first; a game slowed by a loaded machine asks for the grab after a quick tap's release. (The
 # tests' weston repeats no key. On X, with no such race, it is tapped: the X server would repeat it.)
 STEPS = [
-    ("the title picture", [], ["Kelvane dialog", "Title picture push button",
+    ("the title picture", [], ["Kelvane dialog", "Title picture",
                                "Press Enter, Space or Escape, or click the picture, to start playing."]),
     ("Enter puts it away: where the player is and how to begin", ["Return"],
      ["Kelvane frame", "Press F2 to start a new game."]),
     ("F2: a Beginner game, the keyboard on cell (1, 1)", ["F2"],
-     ["New game: Beginner, 3 by 3. Row 1, column 1: ball."]),
+     ["Row 1, column 1: ball", "New game: Beginner, 3 by 3."]),
     ("the first arrow shows the frame where the keyboard is", ["Right"], ["Row 1, column 1: ball"]),
     ("up from the top row: an edge", ["Up"], ["Top edge."]),
-    ("right", ["Right"], ["Row 1, column 2: empty push button"]),
-    ("Space clicks (1, 2)", ["space"], ["ball, 1 click."]),
-    ("down", ["Down"], ["Row 2, column 2: empty push button"]),
-    ("left", ["Left"], ["Row 2, column 1: empty push button"]),
-    ("Space clicks (2, 1)", ["space"], ["ball, 2 clicks."]),
-    ("right", ["Right"], ["Row 2, column 2: ball push button"]),
-    ("right again", ["Right"], ["Row 2, column 3: empty push button"]),
-    ("Space clicks (2, 3)", ["space"], ["ball, 3 clicks."]),
-    ("down", ["Down"], ["Row 3, column 3: empty push button"]),
-    ("left", ["Left"], ["Row 3, column 2: empty push button"]),
+    ("right", ["Right"], ["Row 1, column 2: empty"]),
+    ("Space clicks (1, 2)", ["space"], ["ball", "1 click."]),
+    ("down", ["Down"], ["Row 2, column 2: empty"]),
+    ("left", ["Left"], ["Row 2, column 1: empty"]),
+    ("Space clicks (2, 1)", ["space"], ["ball", "2 clicks."]),
+    ("right", ["Right"], ["Row 2, column 2: ball"]),
+    ("right again", ["Right"], ["Row 2, column 3: empty"]),
+    ("Space clicks (2, 3)", ["space"], ["ball", "3 clicks."]),
+    ("down", ["Down"], ["Row 3, column 3: empty"]),
+    ("left", ["Left"], ["Row 3, column 2: empty"]),
     ("the winning click on (3, 2)", ["space"], ["Board solved in 4 clicks."]),
     ("three seconds later, the name entry", [],
      ["Winner dialog", "Board solved in 4 clicks. Type your name and press Enter.", "Insert You Name text",
       "Unknown selected"]),
     ("a name typed over the offered one", ["type:" + PLAYER], []),
-    ("Enter confirms: the new row", ["Return"], ["1", PLAYER, "4", "Beginner", "1736"]),
+    (OFF_THE_LAYOUT + "a letter the results file cannot keep is not typed, and the player is told",
+     ["type:" + REFUSED_LETTER], ["The results file cannot keep that letter."]),
+    ("Enter confirms: the new row, each cell with its column's name", ["Return"],
+     [f"Rank 1, NAME {PLAYER}, Clicks 4, Level Beginner, Score 1736."]),
     ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
-    ("F3 reads the table from its first row", ["F3"], ["Winner dialog", "1", PLAYER, "4", "Beginner", "1736"]),
-    ("down a row", ["Down"], ["2", "Unknown", "999", "Beginner", "0"]),
+    ("F3 names the table and reads its first row", ["F3"],
+     ["Winner dialog", f"High scores. Rank 1, NAME {PLAYER}, Clicks 4, Level Beginner, Score 1736."]),
+    ("down a row", ["Down"], ["Rank 2, NAME Unknown, Clicks 999, Level Beginner, Score 0."]),
     ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
     ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
     ("Down opens it on Rules", ["menu:Down"], ["Rules."]),
@@ -72,6 +87,16 @@ STEPS = [
      ["About The Kelvane dialog", "kelvane@example.org link"]),
     ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
     ("Escape closes it", ["Escape"], ["Kelvane frame"]),
+    # Opened by its letter a menu shows no item chosen; the first Down chooses its first.
+    ("Alt+O opens Options", ["menu:alt+o"], ["Options"]),
+    ("Down: its first item", ["menu:Down"], ["You current skill"]),
+    ("Right opens the levels", ["menu:Right"], ["Beginner"]),
+    ("Enter chooses Beginner: the level and how to go on", ["Return"],
+     ["Level: Beginner, 3 by 3. Press F2 to start a new game."]),
+    ("Alt+H opens Help", ["menu:alt+h"], ["Help"]),
+    ("Left to Options", ["menu:Left"], ["You current skill"]),
+    ("Up to Clear Results", ["menu:Up"], ["Clear Results"]),
+    ("Enter clears the table", ["Return"], ["High scores cleared."]),
     ("the File menu, opened on its first item", ["alt", "menu:Down"], ["New game..."]),
     ("EXIT, up from there", ["Up"], ["EXIT"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
@@ -161,14 +186,23 @@ def main():
     marks = []
     try:
         for number, (title, keys, phrases) in enumerate(STEPS, start=1):
+            if keys_window and title.startswith(OFF_THE_LAYOUT):
+                print(f"step {number}: {title} (left out through a nested compositor)", flush=True)
+                continue
             transcript.read()
             start = len(transcript.heard)
             marks.append((start, f"step {number}: {title}" + (f" [{' '.join(keys)}]" if keys else "")))
             print(f"step {number}: {title}", flush=True)
             held = press(keys, keys_window)
             deadline = time.monotonic() + (FIRST_STEP_SECONDS if number == 1 else STEP_SECONDS)
+            retypes = RETYPE_TIMES if title.startswith(OFF_THE_LAYOUT) else 0
+            retype_at = time.monotonic() + RETYPE_SECONDS
             try:
                 while True:
+                    if retypes and time.monotonic() >= retype_at:
+                        press(keys, keys_window)
+                        retypes -= 1
+                        retype_at = time.monotonic() + RETYPE_SECONDS
                     transcript.read()
                     spoken = transcript.speech_since(start)
                     if heard_in_order(spoken, phrases):

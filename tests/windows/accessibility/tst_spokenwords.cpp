@@ -46,6 +46,12 @@ void press(Qt::Key key)
 
 using Play = std::function<void()>;
 
+// Where the screen reader stays on the cell it hears the cell by itself, and a note holds the rest.
+QString withCell(const QString &words, const QString &cellWords)
+{
+    return kReaderStaysOnTheCell ? words : cellWords;
+}
+
 void confirmName(const QString &name)
 {
     Form1->Timer2Timer();
@@ -69,6 +75,7 @@ private slots:
     void boardIsHeard_data();
     void boardIsHeard();
     void newRowThenTheTableRowByRow();
+    void rowsAreHeardWithTheirColumnNames();
     void rulesReadWhenShownThenLineByLine();
 
 private:
@@ -100,10 +107,12 @@ void TestSpokenWords::boardIsHeard_data()
 
     QTest::newRow("a new game: the level, the size, the cell the keyboard is on")
         << Play([] { QTest::keyClick(Form1, Qt::Key_F2); })
-        << QStringLiteral("New game: Beginner, 3 by 3. Row 1, column 1: ball.");
+        << withCell(QStringLiteral("New game: Beginner, 3 by 3."),
+                    QStringLiteral("New game: Beginner, 3 by 3. Row 1, column 1: ball."));
     QTest::newRow("a larger board")
         << Play([] { Form1->Master1->trigger(); Form1->Newgame1->trigger(); })
-        << QStringLiteral("New game: Master, 6 by 6. Row 1, column 1: ball.");
+        << withCell(QStringLiteral("New game: Master, 6 by 6."),
+                    QStringLiteral("New game: Master, 6 by 6. Row 1, column 1: ball."));
     QTest::newRow("the first arrow: the cell the frame comes up on")
         << Play([] { Form1->Newgame1->trigger(); press(Qt::Key_Right); })
         << QStringLiteral("Row 1, column 1: ball");
@@ -132,24 +141,33 @@ void TestSpokenWords::boardIsHeard_data()
         << QStringLiteral("Bottom edge.");
     QTest::newRow("a click: what the cell holds now, one click")
         << Play([] { Form1->Newgame1->trigger(); FormsFixture::clickCell(1, 2); })
-        << QStringLiteral("ball, 1 click.");
+        << withCell(QStringLiteral("1 click."), QStringLiteral("ball, 1 click."));
     QTest::newRow("a second click on the same cell")
         << Play([] {
                Form1->Newgame1->trigger();
                FormsFixture::clickCell(1, 2);
                FormsFixture::clickCell(1, 2);
            })
-        << QStringLiteral("empty, 2 clicks.");
+        << withCell(QStringLiteral("2 clicks."), QStringLiteral("empty, 2 clicks."));
     QTest::newRow("a click by the keyboard")
         << Play([] {
                Form1->Newgame1->trigger();
                press(Qt::Key_Right);
                press(Qt::Key_Space);
            })
-        << QStringLiteral("empty, 1 click.");
-    QTest::newRow("the winning click")
-        << Play([] { FormsFixture::winBeginnerGame(); })
-        << QStringLiteral("Board solved in 4 clicks.");
+        << withCell(QStringLiteral("1 click."), QStringLiteral("empty, 1 click."));
+    QTest::newRow("a level chosen: the level, its size, how to go on")
+        << Play([] { Form1->Professional1->trigger(); })
+        << QStringLiteral("Level: Professional, 5 by 5. Press F2 to start a new game.");
+    QTest::newRow("Clear Results")
+        << Play([] { Form1->ClearResults1->trigger(); })
+        << QStringLiteral("High scores cleared.");
+    // Where the reader stays on the cell, the board's new description tells the win, and a note
+    // would say it a second time.
+    if (!kReaderStaysOnTheCell)
+        QTest::newRow("the winning click")
+            << Play([] { FormsFixture::winBeginnerGame(); })
+            << QStringLiteral("Board solved in 4 clicks.");
 }
 
 void TestSpokenWords::boardIsHeard()
@@ -195,6 +213,20 @@ void TestSpokenWords::newRowThenTheTableRowByRow()
     // Nothing on screen moved, and the keys left the table where it was.
     QVERIFY(Form2->isVisible());
     QVERIFY(!Form2->isEntryMode());
+}
+
+// As a sighted player reads a cell under its header; the table is named when it comes up.
+void TestSpokenWords::rowsAreHeardWithTheirColumnNames()
+{
+    FormsFixture::winBeginnerGame();
+    confirmName(QStringLiteral("Zoe"));
+    QCOMPARE(noteOf(Form2), QStringLiteral("High scores. Rank 1, NAME Zoe, Clicks 4, Level Beginner, Score 1736."));
+    QTest::keyClick(Form2, Qt::Key_Down);
+    QCOMPARE(noteOf(Form2), QStringLiteral("Rank 2, NAME Unknown, Clicks 999, Level Beginner, Score 0."));
+    Form2->StringGrid1Click();
+
+    Form1->Highscores1->trigger();
+    QTRY_COMPARE(noteOf(Form2), QStringLiteral("High scores. Rank 1, NAME Zoe, Clicks 4, Level Beginner, Score 1736."));
 }
 
 void TestSpokenWords::rulesReadWhenShownThenLineByLine()

@@ -4,7 +4,9 @@
 #include "Unit1.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QtTest>
 
 #include <deque>
@@ -71,9 +73,15 @@ private slots:
     void altAloneGivesTheMenuBarTheKeyboard_data();
     void altAloneGivesTheMenuBarTheKeyboard();
     void altWithAShortcutLeavesTheMenuBarAlone();
+    void altLetterOpensAndKeepsItsMenu_data();
+    void altLetterOpensAndKeepsItsMenu();
+    void leftAndRightMoveBetweenOpenMenus_data();
+    void leftAndRightMoveBetweenOpenMenus();
+    void keySentAgainToABlockedWindowLeavesShortcutsAlone();
 
 private:
     void tapAlt();
+    void sendAgain();
     std::unique_ptr<FormsFixture> m_fixture;
     std::unique_ptr<HeldBackKeys> m_heldBack;
 };
@@ -135,6 +143,108 @@ void TestMenuAltKey::altWithAShortcutLeavesTheMenuBarAlone()
     QTest::keyClick(window, Qt::Key_F3, Qt::AltModifier);   // no command of the game
     QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
     QVERIFY(!menuBar()->hasFocus());
+}
+
+void TestMenuAltKey::sendAgain()
+{
+    if (m_heldBack)
+        m_heldBack->sendAgain();
+}
+
+void TestMenuAltKey::altLetterOpensAndKeepsItsMenu_data()
+{
+    QTest::addColumn<bool>("screenReader");
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<QString>("menu");
+    for (const bool screenReader : { false, true }) {
+        const char *how = screenReader ? "keys held back" : "keys straight";
+        QTest::addRow("Alt+F, %s", how) << screenReader << int(Qt::Key_F) << QStringLiteral("File");
+        QTest::addRow("Alt+O, %s", how) << screenReader << int(Qt::Key_O) << QStringLiteral("Options");
+        QTest::addRow("Alt+H, %s", how) << screenReader << int(Qt::Key_H) << QStringLiteral("Help");
+    }
+}
+
+// A hand's Alt+letter: Alt down, the letter down and up, Alt up (the test library presses and lets go
+// of the modifier around the letter). A screen reader's bridge holds back the keys around the
+// shortcut and sends them once the menu is open.
+void TestMenuAltKey::altLetterOpensAndKeepsItsMenu()
+{
+    QFETCH(bool, screenReader);
+    QFETCH(int, letter);
+    QFETCH(QString, menu);
+    if (screenReader)
+        m_heldBack = std::make_unique<HeldBackKeys>();
+
+    QWindow *window = Form1->windowHandle();
+    QTest::keyPress(window, Qt::Key(letter), Qt::AltModifier);
+    QTest::keyRelease(window, Qt::Key(letter), Qt::AltModifier);
+    sendAgain();
+
+    QMenu *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->title(), menu);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::activePopupWidget(), popup);
+
+    // The next Down goes into the open menu, not to the board.
+    QTest::keyClick(window, Qt::Key_Down);
+    sendAgain();
+    QVERIFY(popup->activeAction());
+    QCOMPARE(QApplication::activePopupWidget(), popup);
+}
+
+void TestMenuAltKey::leftAndRightMoveBetweenOpenMenus_data()
+{
+    QTest::addColumn<bool>("screenReader");
+    QTest::newRow("keys straight to the window") << false;
+    QTest::newRow("keys held back for a screen reader, then sent again") << true;
+}
+
+void TestMenuAltKey::leftAndRightMoveBetweenOpenMenus()
+{
+    QFETCH(bool, screenReader);
+    if (screenReader)
+        m_heldBack = std::make_unique<HeldBackKeys>();
+    const auto openMenu = [] {
+        const auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return popup ? popup->title() : QString();
+    };
+    // Each key through the window that has the keyboard now, as the window system gives it.
+    const auto press = [this](Qt::Key key) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup->windowHandle() : Form1->windowHandle(), key);
+        sendAgain();
+    };
+
+    press(Qt::Key_F10);
+    QCOMPARE(openMenu(), QStringLiteral("File"));
+    press(Qt::Key_Right);
+    QCOMPARE(openMenu(), QStringLiteral("Options"));
+    press(Qt::Key_Left);
+    QCOMPARE(openMenu(), QStringLiteral("File"));
+    press(Qt::Key_Left);
+    QCOMPARE(openMenu(), QStringLiteral("Help"));
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    QVERIFY(openMenu().isEmpty());
+}
+
+// A key sent again to a window that a modal one blocks reaches no widget; the next shortcut, from
+// the window system, still works.
+void TestMenuAltKey::keySentAgainToABlockedWindowLeavesShortcutsAlone()
+{
+    QWidget modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    int shortcuts = 0;
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F5), &modal);
+    connect(shortcut, &QShortcut::activated, this, [&shortcuts] { ++shortcuts; });
+    modal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&modal));
+
+    QCoreApplication::postEvent(Form1->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QTest::keyClick(modal.windowHandle(), Qt::Key_F5);
+    QCOMPARE(shortcuts, 1);
 }
 
 QTEST_MAIN(TestMenuAltKey)
