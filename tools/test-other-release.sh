@@ -70,7 +70,7 @@ unshare --mount --pid --ipc --fork --propagation private -- bash -euo pipefail -
   mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
   mount -t tmpfs -o mode=755,nosuid,nodev run "$root/run"
   mkdir -p "$root/run/lock" "$root/run/user"
-  # The registry by name, for apt and the packaging tests' own minimal trees.
+  # The registry by name, for apt and for the minimal trees the packaging tests make.
   if [[ -f /etc/resolv.conf ]]; then
     [[ -e $root/etc/resolv.conf && ! -L $root/etc/resolv.conf ]] || { rm -f "$root/etc/resolv.conf"; : >"$root/etc/resolv.conf"; }
     mount --bind /etc/resolv.conf "$root/etc/resolv.conf"
