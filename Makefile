@@ -29,10 +29,14 @@ configure:
 build: configure
 	@cmake --build --preset default -j $(JOBS)
 
-# Only the game itself: its tests and tools wait for the targets that use them.
+# Only the game itself: its tests and tools wait for the targets that use them. The game keeps its
+# table in the folder it starts in, so it plays in one under build/: the clone stays clean.
+PLAY_DIR := $(BUILD_DIR)/play
+
 run: configure
 	@cmake --build --preset default -j $(JOBS) --target kelvane
-	./$(BUILD_DIR)/kelvane
+	@mkdir -p $(PLAY_DIR)
+	cd $(PLAY_DIR) && $(CURDIR)/$(BUILD_DIR)/kelvane
 
 # The picture generator builds in a folder of its own, for its test that the pictures come out the
 # same; nothing of it reaches the game's build in build/.

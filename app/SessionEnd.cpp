@@ -28,14 +28,14 @@ bool saveWithNobodyToAsk()
 
 SessionEnd::SessionEnd()
 {
-    connect(&m_requests, &CloseRequests::closeRequested, this, &SessionEnd::closeRequested);
+    connect(&m_requests, &CloseRequests::closeRequested, this, &SessionEnd::endOnRequest);
 }
 
 bool SessionEnd::windowsCreated()
 {
     m_windowsUp = true;
     if (m_requests.received()) {
-        closeRequested();
+        endOnRequest();
         return false;
     }
     beforeTheDisplayGoes([] { saveWithNobodyToAsk(); });
@@ -48,7 +48,7 @@ int SessionEnd::finished(int loopStatus)
     return m_status.value_or(loopStatus);
 }
 
-void SessionEnd::closeRequested()
+void SessionEnd::endOnRequest()
 {
     if (m_status)
         return;

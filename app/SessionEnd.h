@@ -23,7 +23,8 @@ public:
     int finished(int loopStatus);
 
 private:
-    void closeRequested();
+    // A signal asked the game to end: save what can be saved and leave every loop.
+    void endOnRequest();
 
     CloseRequests m_requests;
     bool m_windowsUp = false;

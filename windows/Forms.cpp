@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "IdleSteps.h"
+#include "MainWindowProtocol.h"
 #include "accessibility/Accessibility.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -24,6 +25,7 @@ void createForms()
     installAccessibility();
     // Each later window refers to the main window, which therefore comes first.
     Form1 = new TForm1;
+    MainWindowProtocol::setMainWindow(Form1);
     Form2 = new TForm2(Form1->game());
     Form3 = new TForm3;
     zastavka = new Tzastavka;

@@ -1,22 +1,24 @@
 #include "MainWindowProtocol.h"
 
-#include "Forms.h"
 #include "look/WindowPlacement.h"
-#include "Unit1.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <QTimer>
 
 namespace MainWindowProtocol {
 
 namespace {
 
+// The window every other window lends out and gets back.
+QPointer<QWidget> theMain;
+
 // The window that locked the main window and waits for the player; none in the pause after a win.
 QPointer<QWidget> theHolder;
 
 bool holderWaiting()
 {
-    return Form1 && !Form1->isEnabled() && theHolder && theHolder->isVisible();
+    return theMain && !theMain->isEnabled() && theHolder && theHolder->isVisible();
 }
 
 void bringHolderForward()
@@ -29,36 +31,41 @@ void bringHolderForward()
 
 } // namespace
 
+void setMainWindow(QWidget *window)
+{
+    theMain = window;
+}
+
 QWidget *mainWindow()
 {
-    return Form1;
+    return theMain;
 }
 
 void lock(QWidget *holder)
 {
-    if (!Form1)
+    if (!theMain)
         return;
-    Form1->setEnabled(false);
+    theMain->setEnabled(false);
     theHolder = holder;
 }
 
 void handBack(const QWidget *from, Restore restore)
 {
-    if (!Form1 || !from->isVisible())
+    if (!theMain || !from->isVisible())
         return;
     theHolder = nullptr;
-    Form1->setEnabled(true);
+    theMain->setEnabled(true);
     if (restore == Restore::FromMinimised) {
         const Qt::WindowStates away = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-        Form1->setWindowState(Form1->windowState() & ~away);
+        theMain->setWindowState(theMain->windowState() & ~away);
     }
-    WindowPlacement::bringToFront(Form1);
+    WindowPlacement::bringToFront(theMain);
 }
 
 void bringBack(const QWidget *from)
 {
-    if (Form1 && from->isVisible())
-        WindowPlacement::bringToFront(Form1);
+    if (theMain && from->isVisible())
+        WindowPlacement::bringToFront(theMain);
 }
 
 void activated()
@@ -70,7 +77,7 @@ void activated()
 
 bool mayClose()
 {
-    if (!Form1 || Form1->isEnabled())
+    if (!theMain || theMain->isEnabled())
         return true;
     bringHolderForward();
     return false;

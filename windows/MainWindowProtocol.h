@@ -7,7 +7,11 @@ class QWidget;
 // they go; the rules and about windows only bring it to the front again.
 namespace MainWindowProtocol {
 
-// The main window, Form1, for the windows placed by it; null before it is made and after it is gone.
+// Given once, when the windows are made: the window the others lock and hand back. The protocol
+// holds it weakly, so it reads as none after the window is gone.
+void setMainWindow(QWidget *window);
+
+// The main window, for the windows placed by it; null before it is made and after it is gone.
 QWidget *mainWindow();
 
 // Disables the main window while another window waits for the player: `holder` is that window, or
