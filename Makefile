@@ -14,7 +14,7 @@ DEPS := bash tools/install-deps.sh
 # Every *-tests list, whoever adds one, and the packaging tools the packaging tests run.
 TEST_LISTS := build packaging '*-tests'
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install package clean
+.PHONY: all deps configure build run test test-other-release test-sanitize fuzz bench install package clean
 
 all: build
 
@@ -48,6 +48,13 @@ test:
 	@cmake --build --preset art -j $(JOBS)
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset art
+
+# The plain suite above once more on the other Debian release (13 on a Debian 12 machine, 12 on a
+# Debian 13 one), in a tree of that release made from the registry with every package list and kept
+# in build/other-release/ until a list changes; it builds there in folders of its own.
+test-other-release:
+	@$(DEPS) other-release
+	@JOBS=$(JOBS) bash tools/test-other-release.sh test
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report or
 # leak fails the test it came from (tests/sanitizers/ holds the settings and the few suppressions).

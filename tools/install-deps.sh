@@ -2,10 +2,19 @@
 # Installs the Debian packages of the lists named on the command line: each LIST is
 # tools/packages/LIST.txt (one or more names a line, '#' starts a comment), and a LIST may be a
 # pattern, such as '*-tests' for every test list. With no LIST, every list. Quick when everything
-# is there already.
-# Usage: tools/install-deps.sh [LIST...]     e.g. tools/install-deps.sh build packaging '*-tests'
+# is there already. With --list, prints the package names one a line and installs nothing (for a
+# Debian tree made elsewhere, tools/test-other-release.sh).
+# Every list names each package as Debian 12 and Debian 13 both call it, so one list serves both
+# releases; the other-release leg of CI installs every list there and fails on a name one lacks.
+# Usage: tools/install-deps.sh [--list] [LIST...]     e.g. tools/install-deps.sh build packaging '*-tests'
 set -euo pipefail
 cd "$(dirname "$0")/packages"
+
+list_only=0
+if [[ ${1-} == --list ]]; then
+  list_only=1
+  shift
+fi
 
 (($#)) || set -- '*'
 files=()
@@ -23,6 +32,11 @@ for list in "$@"; do
 done
 
 mapfile -t packages < <(cat "${files[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
+
+if ((list_only)); then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

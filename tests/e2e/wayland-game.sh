@@ -106,13 +106,15 @@ expect_results_file "$PLAYER_NAME_1252" "$WINNING_CLICKS" Beginner "$BEGINNER_SC
 STEP_TITLE="the rules and about windows had the main window as their xdg parent"
 echo "$STEP_TITLE"
 # Each xdg_toplevel from its creation to its destruction: its title and whether it got a parent.
-parents=$(awk '
+# libwayland writes an object as interface@id up to 1.22 and as interface#id from 1.23 on: the
+# requests are read with one spelling, whichever this machine's prints.
+parents=$(sed -E '/ -> /s/([a-z_][a-z0-9_]*)#([0-9]+)/\1@\2/g' "$WORK_DIR/game.log" | awk '
   function done(id) { if (id in title) print title[id] "\t" (id in parent ? "parent" : "none"); delete title[id]; delete parent[id] }
   /-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@/ { match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH); done(id); title[id] = "" }
   /-> xdg_toplevel@[0-9]+\.set_title\(/ { match($0, /xdg_toplevel@[0-9]+/); id = substr($0, RSTART, RLENGTH); t = $0; sub(/.*set_title\("/, "", t); sub(/"\).*/, "", t); title[id] = t }
   /-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@/ { match($0, /xdg_toplevel@[0-9]+/); parent[substr($0, RSTART, RLENGTH)] = 1 }
   /-> xdg_toplevel@[0-9]+\.destroy\(/ { match($0, /xdg_toplevel@[0-9]+/); done(substr($0, RSTART, RLENGTH)) }
-  END { for (id in title) done(id) }' "$WORK_DIR/game.log" | sort -u)
+  END { for (id in title) done(id) }' | sort -u)
 for window in RULES "About The Kelvane"; do
   grep -qxF "$window"$'\t'parent <<<"$parents" || fail "the window '$window' was shown without the main window as parent; toplevels seen: $(tr '\n\t' ';=' <<<"$parents")"
 done

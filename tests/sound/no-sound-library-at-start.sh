@@ -10,5 +10,8 @@ if grep -E 'libcanberra|libvorbisfile|libtdb|libltdl' <<<"$libraries"; then
   exit 1
 fi
 # And the library the beep opens is there to be opened on this machine.
-PATH="$PATH:/sbin:/usr/sbin" ldconfig -p | grep -q 'libcanberra\.so\.0 ' || { echo "FAIL: libcanberra.so.0 is not installed" >&2; exit 1; }
+# The whole cache first, then the search: grep -q stops at its first match, and under pipefail
+# ldconfig, killed by SIGPIPE on a cache longer than a pipe holds, would fail the pipeline.
+cache="$(PATH="$PATH:/sbin:/usr/sbin" ldconfig -p)"
+grep -q 'libcanberra\.so\.0 ' <<<"$cache" || { echo "FAIL: libcanberra.so.0 is not installed" >&2; exit 1; }
 echo "PASS: no sound library among the $(wc -l <<<"$libraries") libraries loaded at start"

@@ -68,6 +68,13 @@ def wait_for(condition, what, timeout=WAIT_SECONDS, describe=None):
 # ---- reading one object -------------------------------------------------------------------------
 
 def role(acc):
+    """The role as pyatspi's constant (pyatspi.ROLE_PUSH_BUTTON, ...): the names at-spi2-core prints
+    for them change between its versions ("push button", then "button"), the roles do not."""
+    return acc.getRole()
+
+
+def role_name(acc):
+    """The role as this at-spi2-core spells it, for messages only."""
     return acc.getRoleName()
 
 
@@ -119,7 +126,7 @@ DESCRIBED_STATES = (("showing", pyatspi.STATE_SHOWING), ("focused", pyatspi.STAT
 
 def describe(acc):
     """One line: role, name, description, text if it differs, actions and the states that matter."""
-    line = f"[{role(acc)}] {acc.name!r}"
+    line = f"[{role_name(acc)}] {acc.name!r}"
     if acc.description:
         line += f" description={acc.description!r}"
     content = text(acc)
@@ -195,8 +202,8 @@ def _fold_repeats(lines):
     return folded
 
 
-def matches(acc, role_name=None, name=None, showing=None, where=None):
-    if role_name is not None and role(acc) != role_name:
+def matches(acc, role=None, name=None, showing=None, where=None):
+    if role is not None and acc.getRole() != role:
         return False
     if name is not None and (acc.name != name if isinstance(name, str) else not name(acc.name)):
         return False
@@ -290,7 +297,7 @@ def menu_item(app, *path, window_name=APP_NAME):
         # The title picture's window may share the main window's name; only one has a menu bar.
         for window in windows(app):
             if window.name == window_name and is_showing(window):
-                bars = [child for child in children(window) if role(child) == "menu bar"]
+                bars = [child for child in children(window) if role(child) == pyatspi.ROLE_MENU_BAR]
                 if bars:
                     return bars[0]
         return None
@@ -303,16 +310,20 @@ def menu_item(app, *path, window_name=APP_NAME):
     return node
 
 
+MENU_ITEM_ROLES = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
+                   pyatspi.ROLE_MENU)
+
+
 def _find_menu_item(parent, label, step):
     """A menu item named label directly in parent or in the menu one level below it."""
     def item():
         for child in children(parent):
-            if role(child) in ("menu", "popup menu"):
+            if role(child) in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU):
                 candidates = children(child)
             else:
                 candidates = [child]
             for candidate in candidates:
-                if role(candidate) in ("menu item", "check menu item", "radio menu item", "menu") \
+                if role(candidate) in MENU_ITEM_ROLES \
                         and candidate.name == label:
                     return candidate
         return None

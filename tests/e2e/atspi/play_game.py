@@ -192,7 +192,8 @@ def speak(what, acc):
 
 def main_frame(app):
     def frame():
-        found = [w for w in at.windows(app) if w.name == MAIN_WINDOW and at.role(w) == "frame" and at.is_showing(w)]
+        found = [w for w in at.windows(app)
+                 if w.name == MAIN_WINDOW and at.role(w) == at.pyatspi.ROLE_FRAME and at.is_showing(w)]
         return found[0] if found else None
     return at.wait_for(frame, f"the main window (a showing frame named {MAIN_WINDOW!r})",
                        describe=lambda: "the application's windows: " + repr([at.describe(w) for w in at.windows(app)]))
@@ -202,8 +203,8 @@ def title_window(app):
     """The title picture's window: a showing top-level named "Kelvane" that holds the picture button."""
     def window():
         for w in at.windows(app):
-            if w.name == TITLE_WINDOW and at.role(w) == "dialog" and at.is_showing(w) \
-                    and at.find_all(w, role_name="push button", name=TITLE_BUTTON):
+            if w.name == TITLE_WINDOW and at.role(w) == at.pyatspi.ROLE_DIALOG and at.is_showing(w) \
+                    and at.find_all(w, role=at.pyatspi.ROLE_PUSH_BUTTON, name=TITLE_BUTTON):
                 return w
         return None
     return at.wait_for(window, f"the title picture: a showing dialog named {TITLE_WINDOW!r} "
@@ -238,7 +239,7 @@ def cell_name_prefix(r, c):
 def cells(app):
     """The showing cells, {(r, c): accessible}."""
     found = {}
-    for acc in at.find_all(main_frame(app), role_name="push button", showing=True,
+    for acc in at.find_all(main_frame(app), role=at.pyatspi.ROLE_PUSH_BUTTON, showing=True,
                            name=lambda n: n.startswith("Row ")):
         head, _, _ = acc.name.partition(":")
         r, c = (int(part.split()[-1]) for part in head.split(","))
@@ -272,7 +273,7 @@ def rows_of(board):
 
 
 def counter(app):
-    labels = at.find_all(main_frame(app), role_name="label", name=lambda n: n.startswith(COUNTER_PREFIX))
+    labels = at.find_all(main_frame(app), role=at.pyatspi.ROLE_LABEL, name=lambda n: n.startswith(COUNTER_PREFIX))
     expect(len(labels) == 1, f"one counter label starting {COUNTER_PREFIX!r}, found {len(labels)}")
     return labels[0]
 
@@ -290,7 +291,7 @@ def put_title_away(app, keys, by):
     window = title_window(app)
     speak("at the title picture", window)
     screenshot("title-picture")
-    picture = at.find(window, "the title picture button", role_name="push button", name=TITLE_BUTTON)
+    picture = at.find(window, "the title picture button", role=at.pyatspi.ROLE_PUSH_BUTTON, name=TITLE_BUTTON)
     expect(picture.description == TITLE_DESCRIPTION,
            f"the title picture's description {TITLE_DESCRIPTION!r}, found {picture.description!r}")
     expect(not at.is_sensitive(main_frame(app)), "the main window disabled while the title picture is up")
@@ -347,26 +348,27 @@ def read_the_win(app, clicks):
 def enter_name(app, window, keys, player, by):
     step(f"type {player!r} into the text box labelled {NAME_LABEL!r} and confirm with "
          f"{'Enter' if by == 'key' else 'the OK button'}")
-    label = at.find(window, f"the label {NAME_LABEL!r}", role_name="label", name=NAME_LABEL, showing=True)
-    entries = [e for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR) if at.role(e) == "text"]
+    label = at.find(window, f"the label {NAME_LABEL!r}", role=at.pyatspi.ROLE_LABEL, name=NAME_LABEL, showing=True)
+    entries = [e for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR) if at.role(e) == at.pyatspi.ROLE_TEXT]
     expect(len(entries) == 1, f"the label {NAME_LABEL!r} labelling one text entry, it labels "
                               f"{[at.describe(e) for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR)]}")
     entry = entries[0]
-    labels = [(at.role(t), t.name) for t in at.related(entry, at.pyatspi.RELATION_LABELLED_BY)]
-    expect(("label", NAME_LABEL) in labels, f"the text entry labelled by {NAME_LABEL!r}; it is labelled by {labels}")
+    labelled_by = at.related(entry, at.pyatspi.RELATION_LABELLED_BY)
+    expect((at.pyatspi.ROLE_LABEL, NAME_LABEL) in [(at.role(t), t.name) for t in labelled_by],
+           f"the text entry labelled by {NAME_LABEL!r}; it is labelled by {[at.describe(t) for t in labelled_by]}")
     at.set_text(entry, player)
     at.wait_for(lambda: at.text(entry) == player, f"the text entry holding {player!r}",
                 describe=lambda: at.describe(entry))
     if by == "key":
         keys.send("Return")
     else:
-        at.press(at.find(window, "the OK button", role_name="push button", name=OK_BUTTON, showing=True))
+        at.press(at.find(window, "the OK button", role=at.pyatspi.ROLE_PUSH_BUTTON, name=OK_BUTTON, showing=True))
 
 
 def read_table(app, expected_first_row=None):
     """Reads the high-score table; expected_first_row, if given, is checked as row 1."""
     window = at.find_window(app, SCORES_WINDOW)
-    table = at.find(window, f"the table {SCORES_TABLE!r}", role_name="table", name=SCORES_TABLE, showing=True)
+    table = at.find(window, f"the table {SCORES_TABLE!r}", role=at.pyatspi.ROLE_TABLE, name=SCORES_TABLE, showing=True)
     at.wait_for(lambda: at.table_size(table) == (TABLE_ROWS, len(TABLE_HEADERS)),
                 f"the table exposing {TABLE_ROWS} rows and {len(TABLE_HEADERS)} columns",
                 describe=lambda: "it has (rows, columns) " + repr(at.table_size(table)))

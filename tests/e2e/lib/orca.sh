@@ -35,8 +35,9 @@ start_orca() {
   timeout -k 5 "$ORCA_LIFETIME_SECONDS" "$PYTHON" -B "$HERE/orca/run_orca.py" \
     --user-prefs "$HOME/orca" --disable braille,braille-monitor --debug-file "$ORCA_LOG" >>"$WORK_DIR/orca.out" 2>&1 &
   ORCA_PID=$!
-  # Orca listens to the desktop's events once it starts its registry loop.
-  wait_until grep -q -e "ORCA: Starting registry" -e "Starting Atspi main event loop" "$ORCA_LOG" ||
+  # Orca listens to the desktop's events once it starts its event loop: "Starting registry" up to
+  # Orca 43, "Starting Atspi main event loop" from Orca 48 on.
+  wait_until grep -qE "ORCA: Starting (registry|Atspi main event loop)" "$ORCA_LOG" ||
     fail "Orca did not come up: $(tail -3 "$WORK_DIR/orca.out")"
   echo "  Orca running, its log $ORCA_LOG"
 }
