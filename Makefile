@@ -14,7 +14,7 @@ DEPS := bash tools/install-deps.sh
 # Every *-tests list, whoever adds one, and the packaging tools the packaging tests run.
 TEST_LISTS := build packaging '*-tests'
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install package clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench install dist package clean
 
 all: build
 
@@ -70,8 +70,13 @@ bench:
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-# The Debian packages from debian/: dpkg-buildpackage in a copy of the sources (it writes its
-# results beside the sources it builds), so the source package, the binary packages and the
+# The release tarball, build/kelvane-VERSION.tar.gz, from what git holds: the same bytes from any
+# clone of one commit (packaging/make-dist.sh).
+dist:
+	@bash packaging/make-dist.sh . $(BUILD_DIR)
+
+# The Debian packages from debian/: dpkg-buildpackage in the unpacked release tarball (it writes
+# its results beside the sources it builds), so the source package, the binary packages and the
 # build's records land in build/.
 package:
 	@$(DEPS) build packaging
