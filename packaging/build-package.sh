@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from debian/ as a sponsor would: the release tarball that `make dist`
-# makes becomes kelvane_VERSION.orig.tar.gz, is unpacked beside it, and dpkg-buildpackage builds
-# the 3.0 (quilt) source package and the binary packages there, so its results (it writes them
-# into the folder above the sources) land in OUT-DIR and nowhere else.
+# makes becomes kelvane_VERSION.orig.tar.gz, is unpacked beside it with debian/ added, and
+# dpkg-buildpackage builds the 3.0 (quilt) source package and the binary packages there, so its
+# results (it writes them into the folder above the sources) land in OUT-DIR and nowhere else.
 #   build-package.sh [--previous] [--binary-only] SOURCE-DIR OUT-DIR [WORK-DIR]
 # --previous builds the package of debian/changelog's second entry from the project's history: the
 # last commit before the current version came in, with that commit's own build script (the
@@ -71,6 +71,7 @@ tarball=$(bash "$here/make-dist.sh" "$src" "$work")
 mv -- "$tarball" "$work/kelvane_$upstream.orig.tar.gz"
 tar -xzf "$work/kelvane_$upstream.orig.tar.gz" -C "$work"
 tree=$work/kelvane-$upstream
+cp -R -- "$src/debian" "$tree/debian"
 
 build=(-us -uc)
 ((binary_only)) && build+=(-b)

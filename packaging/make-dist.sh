@@ -2,8 +2,9 @@
 # The release tarball, kelvane-VERSION.tar.gz, from git: the files git tracks (as they stand in the
 # work tree, and new ones git does not ignore; an unpacked tarball goes whole), under one top folder, in name order, owned by root,
 # with the last commit's time as every file's time, compressed without a name or time of its own.
-# Two clones of one commit therefore give the same bytes. It holds the whole tree (debian/ and the
-# tests too), so what builds and tests here builds and tests from the tarball.
+# Two clones of one commit therefore give the same bytes. It holds the whole tree with its tests,
+# so what builds and tests here builds and tests from the tarball, but for debian/: that is the
+# Debian package's own part, which its source package adds to the tarball, as for any upstream.
 #   make-dist.sh SOURCE-DIR OUT-DIR   prints the tarball's path
 set -euo pipefail
 src=$(readlink -f -- "$1")
@@ -32,7 +33,7 @@ fi
 mkdir -p -- "$out"
 tarball=$(readlink -f -- "$out")/kelvane-$version.tar.gz
 top=kelvane-$version
-files | LC_ALL=C sort -z |
+files | grep -zv '^debian/' | LC_ALL=C sort -z |
   tar -C "$src" --null -T - --transform "flags=r;s,^,$top/," --format=gnu \
     --mtime="@$stamp" --owner=0 --group=0 --numeric-owner --mode='u+rw,go=rX,go-w' -cf - |
   gzip -9 -n >"$tarball.new"

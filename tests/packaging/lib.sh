@@ -15,7 +15,7 @@ finish() {
 APP_ID=org.example.Kelvane
 ICON_SIZES=(16 22 24 32 48 64 128 256)
 # The kelvane command is the launcher; the program it starts lives in a folder of its own.
-GAME=lib/games/kelvane/kelvane
+GAME=libexec/kelvane/kelvane
 LAUNCHER=games/kelvane
 
 # Every file an install puts under its prefix, sorted; nothing more may be there.
