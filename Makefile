@@ -14,7 +14,7 @@ DEPS := bash tools/install-deps.sh
 # Every *-tests list, whoever adds one, and the packaging tools the packaging tests run.
 TEST_LISTS := build packaging '*-tests'
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install dist package clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench install dist package package-check clean
 
 all: build
 
@@ -81,6 +81,17 @@ dist:
 package:
 	@$(DEPS) build packaging
 	@JOBS=$(JOBS) bash packaging/build-package.sh . $(BUILD_DIR) $(BUILD_DIR)/package-work
+
+# What a sponsor runs before an upload, on this machine's Debian release and the other one, each in
+# clean systems made from the registry and kept in build/package-check/chroots: sbuild in unshare
+# mode, lintian of that release, blhc and the autopkgtest (packaging/check-like-debian.sh). About
+# ten minutes a release; not part of `make test`.
+RELEASES ?= bookworm trixie
+package-check:
+	@$(DEPS) packaging
+	@for release in $(RELEASES); do \
+	  JOBS=$(JOBS) bash packaging/check-like-debian.sh $$release $(BUILD_DIR)/package-check || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(ART_DIR) $(FUZZ_DIR)

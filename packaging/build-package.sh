@@ -58,7 +58,9 @@ if ((previous)); then
   echo "build-package: kelvane $wanted is commit $commit"
   mkdir -p -- "$work/previous"
   git -C "$src" archive "$commit" | tar -xf - -C "$work/previous"
-  bash "$work/previous/packaging/build-package.sh" --binary-only "$work/previous" "$out" "$work/build"
+  # That script copies what git holds when it runs inside a git tree; this copy is in none.
+  GIT_CEILING_DIRECTORIES=$work bash "$work/previous/packaging/build-package.sh" --binary-only \
+    "$work/previous" "$out" "$work/build"
   rm -rf -- "$work"
   exit 0
 fi
