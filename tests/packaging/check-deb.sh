@@ -48,16 +48,31 @@ depends_on() {
     sed 's/[[(].*//; s/:.*//; s/^ *//; s/ *$//' | grep -v '^$')
   grep -qxFf <(printf '%s\n' "$names") <(tr ',|' '\n\n' <<<"$depends" | sed 's/[[(].*//; s/:.*//; s/^ *//; s/ *$//')
 }
-# owner FILE-PATTERN: the installed package that holds such a file.
-owner() { dpkg -S "$1" 2>/dev/null | grep -v '^diversion' | head -n 1 | cut -d: -f1 | cut -d, -f1; }
+# owner FILE: the installed package that holds FILE, by any of its names (where /lib is a link to
+# /usr/lib, dpkg may know a file by either).
+owner() {
+  local real name
+  real=$(readlink -f -- "$1")
+  for name in "$1" "$real" "/usr${1#/usr}" "${real#/usr}"; do
+    dpkg -S "$name" 2>/dev/null | grep -v '^diversion' | head -n 1 | cut -d: -f1 | cut -d, -f1 | grep . && return
+  done
+}
 root=$tmp/root
 mkdir -p "$root"
 dpkg-deb -x "$deb" "$root"
-# The libraries the game links against, and what it loads at run time where dpkg-shlibdeps cannot
-# see it: the X11 platform plugin, the sound library, the icon theme's index.
+# The libraries the game links against, where the loader finds them, and what it loads at run
+# time where dpkg-shlibdeps cannot see it: the X11 platform plugin, the sound library, the icon
+# theme's index.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 needed=$(readelf -d "$root/usr/$GAME" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
-for file in $needed libqxcb.so libcanberra.so.0 hicolor/index.theme; do
-  holder=$(owner "*/$file")
+loaded=$(ldd "$root/usr/$GAME" | awk -v needed="$needed" '
+  BEGIN { split(needed, n, "\n"); for (i in n) want[n[i]] = 1 }
+  $2 == "=>" && ($1 in want) && $3 ~ /^\// { print $3 }')
+expect "the loader finds every library the game names ($(wc -w <<<"$needed") of them)" \
+  test "$(wc -w <<<"$loaded")" -eq "$(wc -w <<<"$needed")"
+for file in $loaded /usr/lib/"$multiarch"/qt6/plugins/platforms/libqxcb.so /usr/lib/"$multiarch"/libcanberra.so.0 \
+            /usr/share/icons/hicolor/index.theme; do
+  holder=$(owner "$file")
   if [[ -z $holder ]]; then
     fail "no installed package holds $file, to check Depends against"
   else
