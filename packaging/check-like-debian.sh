@@ -30,8 +30,8 @@ tarball=$chroots/$release-buildd.tar
 mkdir -p -- "$chroots"
 if [[ ! -s $tarball ]]; then
   echo "== a buildd system of $release, made by mmdebstrap"
-  mmdebstrap --quiet --variant=buildd "$release" "$tarball.new"
-  mv -- "$tarball.new" "$tarball"
+  mmdebstrap --quiet --variant=buildd --format=tar "$release" "$tarball.part"
+  mv -- "$tarball.part" "$tarball"
 fi
 
 here=$out/$release

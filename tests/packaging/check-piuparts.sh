@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # piuparts, in a minimal system of the release this machine runs, made by debootstrap from the
 # Debian registry this machine uses: the package installs and purges cleanly, with what it
-# recommends, and upgrades cleanly from the previous version, a build of the project's history.
+# upgrades cleanly from the previous version, a build of the project's history.
 # That one comes from a local repository in the chroot, so piuparts's own upgrade test installs it
 # with apt first, then the new package over it. The base tarball is kept in CACHE-DIR, so a second
-# run skips debootstrap.
+# run skips debootstrap. Recommends stay out (piuparts's default) unless WITH_RECOMMENDS=1: in a
+# minimal base they bring in dbus and systemd, and systemd's own tmpfiles (/var/lib/private,
+# /var/lib/systemd/coredump, /root/.ssh) are then left after the purge, which piuparts faults.
 # Usage: check-piuparts.sh DEB-DIR PREVIOUS-DEB-DIR CACHE-DIR
 # Exits 77 (counted as skipped) when not root, when the registry cannot be reached, or when there
 # was no history to build the previous version from (a tree unpacked from the release tarball).
@@ -47,9 +49,10 @@ cp -- "${old[0]}" "$repo/"
 
 mkdir -p "$cache"
 base=$cache/$DISTRIBUTION-base.tar.gz
-options=(-d "$DISTRIBUTION" --install-recommends -m "$mirror" --keyring /usr/share/keyrings/debian-archive-keyring.gpg
+options=(-d "$DISTRIBUTION" -m "$mirror" --keyring /usr/share/keyrings/debian-archive-keyring.gpg
          --no-check-valid-until --tmpdir "$tmp" --bindmount "$repo"
          --extra-repo "deb [trusted=yes] file://$repo ./")
+[[ ${WITH_RECOMMENDS-} == 1 ]] && options+=(--install-recommends)
 if [[ -s $base ]]; then
   options+=(-b "$base")
 else
