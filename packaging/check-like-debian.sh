@@ -58,12 +58,13 @@ status=0
 log=$(readlink -f "$here"/kelvane_"$version"_amd64.build)
 grep -E '^Status: |^[0-9]+% tests passed|Test +#.*(Skipped|Not Run|Failed)' "$log" || true
 echo "-- lintian, as sbuild ran it in $release:"
-sed -n '/^| Run lintian/,/^+---/p' "$log" | grep -E '^[A-Z]: ' || echo "(nothing)"
+sed -n '/^Running lintian/,/^[A-Z]: Lintian run was/p' "$log" | grep -E '^[A-Z]: ' | grep -v 'Lintian run was'  || echo "(nothing)"
 ((status == 0)) || { echo "sbuild failed; its log: $log" >&2; exit 1; }
 
 echo "== blhc"
 blhc --all --debian "$log" && echo "blhc: nothing to report"
 
 echo "== autopkgtest in a clean $release"
-autopkgtest --quiet "$here"/kelvane_"$version"_*.deb "$dsc" -- unshare --tarball "$tarball" 2>&1 |
+# The buildd system keeps no package lists; the test's dependencies come from the registry.
+autopkgtest --setup-commands='apt-get update' "$here"/kelvane_"$version"_*.deb "$dsc" -- unshare --tarball "$tarball" 2>&1 |
   tee "$here/autopkgtest.log" | sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p'
