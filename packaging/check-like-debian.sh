@@ -62,7 +62,10 @@ sed -n '/^Running lintian/,/^[A-Z]: Lintian run was/p' "$log" | grep -E '^[A-Z]:
 ((status == 0)) || { echo "sbuild failed; its log: $log" >&2; exit 1; }
 
 echo "== blhc"
-blhc --all --debian "$log" && echo "blhc: nothing to report"
+# CMake 3.31 asks the compiler for its predefined macros (-dM -E, for moc) without the build's
+# flags; that line preprocesses CMake's own probe and compiles nothing of the game.
+blhc --all --debian --ignore-line '.* -dM -E -c /usr/share/cmake-[0-9.]*/Modules/CMakeCXXCompilerABI\.cpp .*' "$log" &&
+  echo "blhc: nothing to report"
 
 echo "== autopkgtest in a clean $release"
 # The buildd system keeps no package lists; the test's dependencies come from the registry.
