@@ -70,4 +70,4 @@ blhc --all --debian --ignore-line '.* -dM -E -c /usr/share/cmake-[0-9.]*/Modules
 echo "== autopkgtest in a clean $release"
 # The buildd system keeps no package lists; the test's dependencies come from the registry.
 autopkgtest --setup-commands='apt-get update' "$here"/kelvane_"$version"_*.deb "$dsc" -- unshare --tarball "$tarball" 2>&1 |
-  tee "$here/autopkgtest.log" | sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p'
+  tee "$here/autopkgtest.log" | sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p'
