@@ -14,7 +14,7 @@ DEPS := bash tools/install-deps.sh
 # Every *-tests list, whoever adds one, and the packaging tools the packaging tests run.
 TEST_LISTS := build packaging '*-tests'
 
-.PHONY: all deps configure build run test test-other-release test-sanitize fuzz bench install package clean
+.PHONY: all deps configure build run test test-other-release test-sanitize fuzz bench install dist package package-check clean
 
 all: build
 
@@ -81,12 +81,28 @@ bench:
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-# The Debian packages from debian/: dpkg-buildpackage in a copy of the sources (it writes its
-# results beside the sources it builds), so the source package, the binary packages and the
+# The release tarball, build/kelvane-VERSION.tar.gz, from what git holds: the same bytes from any
+# clone of one commit (packaging/make-dist.sh).
+dist:
+	@bash packaging/make-dist.sh . $(BUILD_DIR)
+
+# The Debian packages from debian/: dpkg-buildpackage in the unpacked release tarball (it writes
+# its results beside the sources it builds), so the source package, the binary packages and the
 # build's records land in build/.
 package:
 	@$(DEPS) build packaging
 	@JOBS=$(JOBS) bash packaging/build-package.sh . $(BUILD_DIR) $(BUILD_DIR)/package-work
+
+# What a sponsor runs before an upload, on this machine's Debian release and the other one, each in
+# clean systems made from the registry and kept in build/package-check/chroots: sbuild in unshare
+# mode, lintian of that release, blhc and the autopkgtest (packaging/check-like-debian.sh). About
+# ten minutes a release; not part of `make test`.
+RELEASES ?= bookworm trixie
+package-check:
+	@$(DEPS) packaging
+	@for release in $(RELEASES); do \
+	  JOBS=$(JOBS) bash packaging/check-like-debian.sh $$release $(BUILD_DIR)/package-check || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(ART_DIR) $(FUZZ_DIR)

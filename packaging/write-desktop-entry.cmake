@@ -1,7 +1,7 @@
 # Runs at install time: fills the desktop entry's Exec with the launcher under the prefix in force.
-set(launcher "${CMAKE_INSTALL_PREFIX}/${KELVANE_LAUNCHER_DIR}/kelvane-launch")
-if(IS_ABSOLUTE "${KELVANE_LAUNCHER_DIR}")
-  set(launcher "${KELVANE_LAUNCHER_DIR}/kelvane-launch")
+set(launcher "${CMAKE_INSTALL_PREFIX}/${KELVANE_LAUNCHER}")
+if(IS_ABSOLUTE "${KELVANE_LAUNCHER}")
+  set(launcher "${KELVANE_LAUNCHER}")
 endif()
 # A relative --prefix is taken from where cmake --install runs, and so is the launcher's place.
 cmake_path(ABSOLUTE_PATH launcher BASE_DIRECTORY "$ENV{PWD}" NORMALIZE)

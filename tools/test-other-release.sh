@@ -57,6 +57,14 @@ src=$root/src/kelvane
 mkdir -p -- "$src"
 find "$src" -mindepth 1 -maxdepth 1 ! -name 'build' ! -name 'build-*' -exec rm -rf -- {} +
 bash tools/copy-sources.sh "$top" "$src"
+# The history as well, for the tests that build an earlier release from it (the upgrade test), so
+# that the tree runs them as this machine does: a clone of it, indexed from the files just copied.
+if git -C "$top" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git clone --quiet --no-checkout --no-hardlinks -- "$top" "$src/.history"
+  mv -- "$src/.history/.git" "$src/.git"
+  rmdir -- "$src/.history"
+  git -C "$src" reset --quiet
+fi
 
 echo "test-other-release: make $* JOBS=$jobs on Debian $release"
 # The shell is PID 1 of the new process namespace: it reaps what the tests' servers leave behind

@@ -35,7 +35,7 @@ odd_prefixes=('/opt/with space' '/opt/100%' '/opt/a"b' '/opt/back\slash' '/opt/$
 for p in "${odd_prefixes[@]}"; do
   out_file=$tmp/entry.desktop
   rm -f "$out_file"
-  cmake -DCMAKE_INSTALL_PREFIX="$p" -DKELVANE_LAUNCHER_DIR=libexec/kelvane -DKELVANE_APP_ID="$APP_ID" \
+  cmake -DCMAKE_INSTALL_PREFIX="$p" -DKELVANE_LAUNCHER="$LAUNCHER" -DKELVANE_APP_ID="$APP_ID" \
     -DKELVANE_DESKTOP_TEMPLATE="$src/packaging/$APP_ID.desktop.in" -DKELVANE_DESKTOP_OUTPUT="$out_file" \
     -P "$src/packaging/write-desktop-entry.cmake" >/dev/null 2>&1
   if [[ ! -f $out_file ]]; then

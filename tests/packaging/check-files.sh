@@ -22,14 +22,11 @@ expect "the launcher got the way to the game filled in" \
 for n in "${ICON_SIZES[@]}"; do
   icon=$prefix/share/icons/hicolor/${n}x${n}/apps/$APP_ID.png
   [[ -f $icon ]] || continue   # already reported above
-  got=$(identify -format '%m %w %h %[channels]' "$icon" 2>&1)
-  expect "icon ${n}x${n} is a ${n}x${n} RGBA PNG (identify says: $got)" \
-    test "$got" = "PNG $n $n srgba"
+  got=$(png_header "$icon")
+  expect "icon ${n}x${n} is a ${n}x${n} PNG of 8-bit red, green, blue and alpha (its header says: $got)" \
+    test "$got" = "$n $n 8 $PNG_RGBA"
   expect "icon ${n}x${n} is assets/icons/kelvane-$n.png" cmp -s "$icon" "$src/assets/icons/kelvane-$n.png"
 done
-
-shot=$prefix/share/kelvane/screenshots/screenshot-main.png
-expect "the installed screenshot is the one in packaging/" cmp -s "$shot" "$src/packaging/screenshot-main.png"
 
 # A shared tree: nothing in it may be private to whoever installed it.
 unreadable=$(find "$prefix" ! -perm -o+r -printf '%P ')

@@ -25,7 +25,10 @@ output=$(lintian --display-info --display-experimental --pedantic --show-overrid
   --fail-on none "${changes[0]}" 2> >(grep -v 'running with root privileges' >&2))
 status=$?
 printf '%s\n' "$output"
-faults=$(grep -E '^[EW]: ' <<<"$output")
+# A lintian older than the Debian policy the package follows (Debian 12's knows 4.6.2) says only
+# that it is old itself; the Standards-Version is the one of the newest lintian.
+ours=$(sed -n 's/^Standards-Version: *//p' "$(dirname "${changes[0]}")"/kelvane_*.dsc)
+faults=$(grep -E '^[EW]: ' <<<"$output" | grep -vF "newer-standards-version $ours (current is ")
 expect "lintian reports no error and no warning:
 $faults" test -z "$faults"
 expect "lintian ran through (exit status $status)" test "$status" -eq 0

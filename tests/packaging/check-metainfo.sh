@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The AppStream metainfo: valid offline, alone and together with the desktop entry and icons it
-# names, and in step with the project version and the screenshot that travels with it.
-# Usage: check-metainfo.sh PREFIX PROJECT-VERSION
+# names, and in step with the project version, its releases and the screenshot it names.
+# Usage: check-metainfo.sh PREFIX PROJECT-VERSION SOURCE-DIR
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
-prefix=$1 version=$2
+prefix=$1 version=$2 src=$3
 meta=$prefix/share/metainfo/$APP_ID.metainfo.xml
 
 out=$(appstreamcli validate --no-net "$meta" 2>&1)
@@ -25,15 +25,22 @@ expect "it launches $APP_ID.desktop" test "$(element launchable)" = "$APP_ID.des
 expect "it provides the kelvane binary" test "$(element binary)" = kelvane
 expect "the newest release is the project version $version (says: $(attribute release version))" \
   test "$(attribute release version)" = "$version"
-expect "the homepage is on example.org" test "$(element url)" = "http://www.example.org/kelvane"
+expect "the homepage is on example.org, over https" test "$(element url)" = "https://www.example.org/kelvane"
 
-# The screenshot the metainfo points at is the installed one, and its size is the stated size.
-shot=$prefix/share/kelvane/screenshots/$(basename "$(element image)")
-expect "the screenshot $(element image) is installed as $shot" test -f "$shot"
+# The screenshot the metainfo points at is published from packaging/, and is the size stated.
+shot=$src/packaging/$(basename "$(element image)")
+expect "the screenshot $(element image) is in packaging/" test -f "$shot"
 if [[ -f $shot ]]; then
   stated="$(attribute image width) $(attribute image height)"
-  actual=$(identify -format '%w %h' "$shot")
-  expect "the screenshot is $stated as stated (is $actual)" test "$stated" = "$actual"
+  read -r width height _ < <(png_header "$shot")
+  expect "the screenshot is $stated as stated (is $width $height)" test "$stated" = "$width $height"
 fi
+# Every release before this one is listed too, newest first, as software centres show them.
+releases=($(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$meta"))
+expect "more than one release is listed (${releases[*]})" test "${#releases[@]}" -gt 1
+for ((i = 1; i < ${#releases[@]}; i++)); do
+  expect "release ${releases[i - 1]} is listed before the older ${releases[i]}" \
+    dpkg --compare-versions "${releases[i - 1]}" gt "${releases[i]}"
+done
 
 finish

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# piuparts, in a minimal bookworm made by debootstrap from the Debian registry this machine uses:
-# the package installs and purges cleanly, and upgrades cleanly from the previous version. That
-# one comes from a local repository in the chroot, so piuparts's own upgrade test installs it
-# with apt first, then the new package over it. Recommends stay out (piuparts's default): in a
-# minimal base they pull in a sound server, polkit and systemd, whose own leftovers piuparts faults.
-# The base tarball is kept in CACHE-DIR, so a second run skips debootstrap.
+# piuparts, in a minimal system of the release this machine runs, made by debootstrap from the
+# Debian registry this machine uses: the package installs and purges cleanly, with what it
+# upgrades cleanly from the previous version, a build of the project's history.
+# That one comes from a local repository in the chroot, so piuparts's own upgrade test installs it
+# with apt first, then the new package over it. The base tarball is kept in CACHE-DIR, so a second
+# run skips debootstrap. Recommends stay out (piuparts's default) unless WITH_RECOMMENDS=1: in a
+# minimal base they bring in dbus and systemd, and systemd's own tmpfiles (/var/lib/private,
+# /var/lib/systemd/coredump, /root/.ssh) are then left after the purge, which piuparts faults.
 # Usage: check-piuparts.sh DEB-DIR PREVIOUS-DEB-DIR CACHE-DIR
-# Exits 77 (counted as skipped) when not root or when the registry cannot be reached.
+# Exits 77 (counted as skipped) when not root, when the registry cannot be reached, or when there
+# was no history to build the previous version from (a tree unpacked from the release tarball).
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 packages=$1 previous=$2 cache=$3
-readonly SKIPPED=77 DISTRIBUTION=bookworm
+readonly SKIPPED=77
 
 skip() { echo "SKIP: $*"; exit "$SKIPPED"; }
 ((EUID == 0)) || skip "piuparts makes and enters chroots, which needs root"
+DISTRIBUTION=$(. /etc/os-release && echo "${VERSION_CODENAME-}")
+[[ -n $DISTRIBUTION ]] || skip "/etc/os-release names no release for this machine"
+[[ -f $previous/NO-HISTORY ]] && skip "no previous version to upgrade from: $(cat "$previous/NO-HISTORY")"
 
 mirror=$(debian_mirror "$DISTRIBUTION")
 [[ -n $mirror ]] || skip "apt's sources name no Debian registry for $DISTRIBUTION"
@@ -46,6 +52,7 @@ base=$cache/$DISTRIBUTION-base.tar.gz
 options=(-d "$DISTRIBUTION" -m "$mirror" --keyring /usr/share/keyrings/debian-archive-keyring.gpg
          --no-check-valid-until --tmpdir "$tmp" --bindmount "$repo"
          --extra-repo "deb [trusted=yes] file://$repo ./")
+[[ ${WITH_RECOMMENDS-} == 1 ]] && options+=(--install-recommends)
 if [[ -s $base ]]; then
   options+=(-b "$base")
 else

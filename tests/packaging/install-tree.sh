@@ -7,4 +7,4 @@ build=$1 prefix=$2
 umask 022
 rm -rf -- "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-[[ -x $prefix/games/kelvane ]] || { echo "nothing was installed in $prefix" >&2; exit 1; }
+[[ -x $prefix/libexec/kelvane/kelvane ]] || { echo "nothing was installed in $prefix" >&2; exit 1; }

@@ -14,8 +14,9 @@ finish() {
 
 APP_ID=org.example.Kelvane
 ICON_SIZES=(16 22 24 32 48 64 128 256)
-GAME=games/kelvane
-LAUNCHER=libexec/kelvane/kelvane-launch
+# The kelvane command is the launcher; the program it starts lives in a folder of its own.
+GAME=libexec/kelvane/kelvane
+LAUNCHER=games/kelvane
 
 # Every file an install puts under its prefix, sorted; nothing more may be there.
 expected_files() {
@@ -24,10 +25,20 @@ expected_files() {
     echo "$LAUNCHER"
     echo "share/applications/$APP_ID.desktop"
     for n in "${ICON_SIZES[@]}"; do echo "share/icons/hicolor/${n}x${n}/apps/$APP_ID.png"; done
-    echo share/kelvane/screenshots/screenshot-main.png
     echo share/man/man6/kelvane.6.gz
     echo "share/metainfo/$APP_ID.metainfo.xml"
   } | LC_ALL=C sort
+}
+
+# png_header FILE: "WIDTH HEIGHT BIT-DEPTH COLOUR-TYPE" from the PNG's own header (its IHDR chunk,
+# always first), read from the bytes rather than from a tool whose wording changes between versions.
+readonly PNG_RGBA=6   # the colour type of red, green, blue and alpha samples
+png_header() {
+  local signature
+  signature=$(od -An -tx1 -N8 "$1" | tr -d ' \n')
+  [[ $signature == 89504e470d0a1a0a ]] || { echo "not a PNG"; return; }
+  od -An -tu1 -j16 -N10 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4,
+                                             $5 * 16777216 + $6 * 65536 + $7 * 256 + $8, $9, $10 }'
 }
 
 # desktop_value FILE KEY: the raw value of KEY in the [Desktop Entry] group.

@@ -274,8 +274,16 @@ private:
 
 void TestSaveFaults::initTestCase()
 {
+    // A package builder may build without the test tools, or in a container that forbids ptrace:
+    // the faults cannot be injected there, which says nothing of the save.
     m_strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    QVERIFY2(!m_strace.isEmpty(), "strace is needed: tools/packages/fault-tests.txt");
+    if (m_strace.isEmpty())
+        QSKIP("strace is needed to inject the faults (tools/packages/fault-tests.txt), and is not installed");
+    QProcess probe;
+    probe.start(m_strace, { QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("true") });
+    if (!probe.waitForFinished(kHelperTimeoutMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("strace cannot trace here (ptrace refused?): ")
+                         + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed()));
 }
 
 Run TestSaveFaults::runHelper(const QStringList &program, const QString &directory)
