@@ -2,19 +2,32 @@
 
 #include "look/WindowPlacement.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QTimer>
+#include <QWindow>
 
 namespace MainWindowProtocol {
 
 namespace {
+
+constexpr char kWayland[] = "wayland";
 
 // The window every other window lends out and gets back.
 QPointer<QWidget> theMain;
 
 // The window that locked the main window and waits for the player; none in the pause after a win.
 QPointer<QWidget> theHolder;
+
+// Set while the program closes its windows itself; the close requests seen meanwhile are its own.
+bool programLeaving = false;
+
+// Whether the main window was minimised and has not been active since. Qt's Wayland plugin forgets
+// the minimised state as soon as it has asked for it (no compositor reports it), so it is kept here.
+bool minimisedAway = false;
 
 bool holderWaiting()
 {
@@ -29,11 +42,45 @@ void bringHolderForward()
     }
 }
 
+// Seen for the whole program, before the windows see them:
+// - QCoreApplication::quit() closes every window before the loop ends; the quit marks those closes
+//   as the program's own until the events already queued have run.
+// - A press on the locked main window, at its native window, since the disabled widget is not
+//   told of it. The holder is asked for the keyboard at once: a Wayland compositor hands it over
+//   only for a request that carries the press itself (GNOME's checks the serial of the last
+//   button press), not for one made after the release or after the activation has settled.
+class ProgramEvents : public QObject
+{
+public:
+    ProgramEvents() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            programLeaving = true;
+            QTimer::singleShot(0, this, [] { programLeaving = false; });
+        } else if (event->type() == QEvent::MouseButtonPress && theMain && watched == theMain->windowHandle()
+                   && holderWaiting()) {
+            bringHolderForward();
+        } else if (event->type() == QEvent::WindowStateChange && theMain && watched == theMain
+                   && (theMain->windowState() & Qt::WindowMinimized)) {
+            minimisedAway = true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void setMainWindow(QWidget *window)
 {
     theMain = window;
+    static QPointer<ProgramEvents> watcher;
+    if (!watcher && QCoreApplication::instance())
+        watcher = new ProgramEvents;
 }
 
 QWidget *mainWindow()
@@ -59,6 +106,12 @@ void handBack(const QWidget *from, Restore restore)
         const Qt::WindowStates away = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
         theMain->setWindowState(theMain->windowState() & ~away);
     }
+    // A Wayland client cannot take its window out of the minimised state, and some compositors
+    // (weston's desktop) offer the player no way to either: mapped again, it comes back.
+    if (minimisedAway && QGuiApplication::platformName() == QLatin1String(kWayland)) {
+        theMain->hide();
+        minimisedAway = false;
+    }
     WindowPlacement::bringToFront(theMain);
 }
 
@@ -70,6 +123,7 @@ void bringBack(const QWidget *from)
 
 void activated()
 {
+    minimisedAway = false;
     // Once the activation has settled: asked for in the middle of it, the desktop may undo it.
     if (holderWaiting())
         QTimer::singleShot(0, theHolder, &bringHolderForward);
@@ -77,10 +131,21 @@ void activated()
 
 bool mayClose()
 {
-    if (!theMain || theMain->isEnabled())
+    if (!theMain || theMain->isEnabled() || programLeaving)
         return true;
     bringHolderForward();
     return false;
+}
+
+bool closeByProgram()
+{
+    if (!theMain)
+        return true;
+    const bool wasLeaving = programLeaving;
+    programLeaving = true;
+    const bool closed = theMain->close();
+    programLeaving = wasLeaving;
+    return closed;
 }
 
 } // namespace MainWindowProtocol

@@ -362,6 +362,9 @@ void TestWindowProtocol::closeRequestsWhileLocked_data()
     for (const auto &[holder, name] : holders) {
         // The window manager's close (the close box, Alt+F4 under a window manager).
         QTest::addRow("%s: the desktop's close request", name) << holder << "desktop" << false;
+        // A compositor's xdg_toplevel.close as Qt 6.4's Wayland plugin hands it on: QWindow::close(),
+        // which reaches the widget as a plain close event, like the program's own.
+        QTest::addRow("%s: the compositor's close request", name) << holder << "compositor" << false;
         // File > EXIT reached while the window is locked, as a screen reader's menu can.
         QTest::addRow("%s: File > EXIT", name) << holder << "exit" << true;
         // QCoreApplication::quit(), and the session manager at the end of a session.
@@ -379,12 +382,15 @@ void TestWindowProtocol::closeRequestsWhileLocked()
         return;
     QWidget *window = windowOf(holder);
     const QString results = m_fixture->resultsPath();
+    const QWindow *mainHandle = Form1->windowHandle();
 
     if (how == QLatin1String("desktop")) {
         // As the window system delivers it: a spontaneous close event to the native window.
         QCloseEvent request;
         QSpontaneKeyEvent::setSpontaneous(&request);
         QCoreApplication::instance()->notify(Form1->windowHandle(), &request);
+    } else if (how == QLatin1String("compositor")) {
+        QVERIFY(!Form1->windowHandle()->close());
     } else if (how == QLatin1String("exit")) {
         Form1->EXITAltF41->trigger();
     } else {
@@ -399,6 +405,10 @@ void TestWindowProtocol::closeRequestsWhileLocked()
     // Every way out saves the table; a refused request writes nothing.
     QCOMPARE(QFile::exists(results), closes);
     if (!closes) {
+        // Refused, the windows are the same native windows, still shown, the holder still holding.
+        QCOMPARE(Form1->windowHandle(), mainHandle);
+        QVERIFY(Form1->windowHandle()->handle());
+        QVERIFY(Form1->isVisible());
         QVERIFY(!Form1->isEnabled());
         QVERIFY(window->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), window);
