@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QTimer>
@@ -42,9 +43,21 @@ void bringHolderForward()
     }
 }
 
+// A key that reached the locked main window: the compositor kept the keyboard there (one with no
+// way for a client to hand it on, or one that refused the request). It does there what it does
+// in the holder, to the holder's focus and up from it, so that no typed letter and no Escape is lost.
+void passKeyToHolder(const QKeyEvent &key)
+{
+    QWidget *target = theHolder->focusWidget() ? theHolder->focusWidget() : theHolder.data();
+    QKeyEvent passed(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                     key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(target, &passed);
+}
+
 // Seen for the whole program, before the windows see them:
 // - QCoreApplication::quit() closes every window before the loop ends; the quit marks those closes
 //   as the program's own until the events already queued have run.
+// - A key on the locked main window, passed to the holder.
 // - A press on the locked main window, at its native window, since the disabled widget is not
 //   told of it. The holder is asked for the keyboard at once: a Wayland compositor hands it over
 //   only for a request that carries the press itself (GNOME's checks the serial of the last
@@ -65,6 +78,10 @@ public:
         } else if (event->type() == QEvent::MouseButtonPress && theMain && watched == theMain->windowHandle()
                    && holderWaiting()) {
             bringHolderForward();
+        } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && theMain
+                   && watched == theMain->windowHandle() && holderWaiting()) {
+            passKeyToHolder(*static_cast<QKeyEvent *>(event));
+            return true;
         } else if (event->type() == QEvent::WindowStateChange && theMain && watched == theMain
                    && (theMain->windowState() & Qt::WindowMinimized)) {
             minimisedAway = true;

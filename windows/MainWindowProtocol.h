@@ -20,7 +20,8 @@ void lock(QWidget *holder = nullptr);
 
 // The main window became the active one (restored from minimised, or clicked where the desktop
 // gives a click the keyboard). While it is locked, the holder is raised and given the keyboard
-// back: the locked window answers no key.
+// back: the locked window answers no key. Where the compositor keeps the keyboard on the main
+// window all the same, the keys that reach it are passed on to the holder.
 void activated();
 
 enum class Restore { AsItIs, FromMinimised };

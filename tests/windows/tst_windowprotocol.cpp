@@ -306,31 +306,45 @@ void TestWindowProtocol::bringUp(Holder holder, bool started)
 void TestWindowProtocol::activatedMainWindowPassesTheKeyboardOn_data()
 {
     QTest::addColumn<Holder>("holder");
-    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QString>("how");
     const std::pair<Holder, const char *> holders[] = {
         { Holder::TitlePicture, "title picture" }, { Holder::NameEntry, "name entry" }, { Holder::Table, "table" },
     };
     for (const auto &[holder, name] : holders) {
-        QTest::addRow("%s, main window activated", name) << holder << false;
-        QTest::addRow("%s, main window restored from minimised", name) << holder << true;
+        QTest::addRow("%s, main window activated", name) << holder << "activated";
+        QTest::addRow("%s, main window restored from minimised", name) << holder << "restored";
+        // A compositor that leaves the keyboard on the main window (weston, or GNOME's refusing a
+        // request made without the press): the keys still reach the holder.
+        QTest::addRow("%s, keyboard kept on the main window", name) << holder << "kept";
     }
 }
 
 void TestWindowProtocol::activatedMainWindowPassesTheKeyboardOn()
 {
     QFETCH(Holder, holder);
-    QFETCH(bool, restore);
+    QFETCH(QString, how);
     bringUp(holder, true);
     if (QTest::currentTestFailed())
         return;
     QWidget *window = windowOf(holder);
 
-    if (restore) {
+    if (how == QLatin1String("restored")) {
         Form1->setWindowState(Qt::WindowMinimized);
         Form1->setWindowState(Qt::WindowNoState);
     }
-    Form1->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), window);
+    // Where the keyboard is kept, the keys are given to the main window's native window.
+    QWindow *keysTo = Form1->windowHandle();
+    if (how != QLatin1String("kept")) {
+        Form1->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        keysTo = nullptr;
+    }
+    const auto pressKey = [keysTo](Qt::Key key) {
+        if (keysTo)
+            QTest::keyClick(keysTo, key);
+        else
+            ::pressKey(key);
+    };
 
     // The keys the player types next do what they do in that window.
     switch (holder) {
