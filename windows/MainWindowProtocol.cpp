@@ -57,11 +57,8 @@ void passKeyToHolder(const QKeyEvent &key)
 // Seen for the whole program, before the windows see them:
 // - QCoreApplication::quit() closes every window before the loop ends; the quit marks those closes
 //   as the program's own until the events already queued have run.
-// - A key on the locked main window, passed to the holder.
-// - A press on the locked main window, at its native window, since the disabled widget is not
-//   told of it. The holder is asked for the keyboard at once: a Wayland compositor hands it over
-//   only for a request that carries the press itself (GNOME's checks the serial of the last
-//   button press), not for one made after the release or after the activation has settled.
+// - A key on the locked main window, at its native window (the disabled widget is not told of it),
+//   passed to the holder.
 class ProgramEvents : public QObject
 {
 public:
@@ -75,9 +72,6 @@ public:
         if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
             programLeaving = true;
             QTimer::singleShot(0, this, [] { programLeaving = false; });
-        } else if (event->type() == QEvent::MouseButtonPress && theMain && watched == theMain->windowHandle()
-                   && holderWaiting()) {
-            bringHolderForward();
         } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && theMain
                    && watched == theMain->windowHandle() && holderWaiting()) {
             passKeyToHolder(*static_cast<QKeyEvent *>(event));

@@ -20,8 +20,10 @@ void lock(QWidget *holder = nullptr);
 
 // The main window became the active one (restored from minimised, or clicked where the desktop
 // gives a click the keyboard). While it is locked, the holder is raised and given the keyboard
-// back: the locked window answers no key. Where the compositor keeps the keyboard on the main
-// window all the same, the keys that reach it are passed on to the holder.
+// back: the locked window answers no key. On Wayland that is a request the compositor may refuse
+// (GNOME's grants it only while the button of the click is still down, as its serial is the
+// press's); where the keyboard stays on the main window, the keys that reach it are passed on
+// to the holder.
 void activated();
 
 enum class Restore { AsItIs, FromMinimised };
