@@ -76,11 +76,19 @@ public:
                    && watched == theMain->windowHandle() && holderWaiting()) {
             passKeyToHolder(*static_cast<QKeyEvent *>(event));
             return true;
-        } else if (event->type() == QEvent::WindowStateChange && theMain && watched == theMain
-                   && (theMain->windowState() & Qt::WindowMinimized)) {
-            minimisedAway = true;
+        } else if (event->type() == QEvent::Show && theMain && watched == theMain && theMain->windowHandle()) {
+            connect(theMain->windowHandle(), &QWindow::windowStateChanged, this, &ProgramEvents::noteState,
+                    Qt::UniqueConnection);
         }
         return false;
+    }
+
+    // Seen on the native window: the toolkit's own title bar minimises it there, and Qt's Wayland
+    // plugin never tells the widget (nor, from Qt 6.8 on, keeps the state at all).
+    void noteState(Qt::WindowState state)
+    {
+        if (state & Qt::WindowMinimized)
+            minimisedAway = true;
     }
 };
 

@@ -385,7 +385,7 @@ def put_title_away(app, keys, by):
     step(f"find the title picture and put it away with {'Enter' if by == 'key' else 'its press action'}")
     window = title_window(app)
     speak("at the title picture", window)
-    screenshot("title-picture")
+    screenshot_once_drawn("title-picture", empty_screen)
     picture = at.find(window, "the title picture button", role_name="push button", name=TITLE_BUTTON)
     expect(picture.description == TITLE_DESCRIPTION,
            f"the title picture's description {TITLE_DESCRIPTION!r}, found {picture.description!r}")
@@ -682,12 +682,21 @@ def visit_high_scores(app, keys, click_main):
     screenshot("after-escape")
 
 
+def screenshot_once_drawn(name, before):
+    """A screenshot once the compositor has drawn the change a window made (the window is in the
+    tree before it is on the screen); the screen `before` it, or None to take the picture at once."""
+    if screenshots is not None and before is not None:
+        settled_screen(lambda screen: screen[2] != before[2], f"the screen with {name}")
+    screenshot(name)
+
+
 def visit_help(app, keys):
     step("open Help \u2192 Rules and Help \u2192 ABOUT GAME, each put away with Escape")
     for item, window in (("Rules", "RULES"), ("ABOUT GAME", "About The Kelvane")):
+        before = current_screen() if screenshots is not None and empty_screen is not None else None
         at.choose(app, "Help", item)
         at.find_window(app, window)
-        screenshot(f"help-{window.split()[0].lower()}")
+        screenshot_once_drawn(f"help-{window.split()[0].lower()}", before)
         put_away_with_escape(app, keys, window,
                              lambda: not [w for w in at.windows(app) if w.name == window and at.is_showing(w)])
 
