@@ -144,6 +144,7 @@ def shown_box(background, screen):
     return min(xs), min(ys), max(xs), max(ys)
 
 
+SETTLE_SECONDS = 2 * at.WAIT_SECONDS
 CARET_PIXELS = 64   # pixels, read every other one, that a blinking text caret changes at most
 
 
@@ -175,7 +176,8 @@ def settled_screen(condition=lambda screen: True, what="the screen"):
         same = previous[0] is not None and nearly_same(previous[0], screen)
         previous[0] = screen
         return screen if same and condition(screen) else None
-    return at.wait_for(settled, f"{what}, settled")
+    # Each try takes and converts a whole screen, slow on a loaded machine: twice the usual bound.
+    return at.wait_for(settled, f"{what}, settled", SETTLE_SECONDS)
 
 
 def grown(box, by):
