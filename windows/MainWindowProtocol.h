@@ -20,7 +20,10 @@ void lock(QWidget *holder = nullptr);
 
 // The main window became the active one (restored from minimised, or clicked where the desktop
 // gives a click the keyboard). While it is locked, the holder is raised and given the keyboard
-// back: the locked window answers no key.
+// back: the locked window answers no key. On Wayland that is a request the compositor may refuse
+// (GNOME's grants it only while the button of the click is still down, as its serial is the
+// press's); where the keyboard stays on the main window, the keys that reach it are passed on
+// to the holder.
 void activated();
 
 enum class Restore { AsItIs, FromMinimised };
@@ -34,11 +37,16 @@ void handBack(const QWidget *from, Restore restore = Restore::AsItIs);
 // Like handBack(), nothing happens when `from` is not shown.
 void bringBack(const QWidget *from);
 
-// Whether the desktop's request to close the main window (its close box, the window manager's
-// close) may close it: only while it is enabled, since the window that holds it may be waiting for
-// a winner's name. Refused, the request brings the holder to the front, as a click on the disabled
-// window does. The program's own ways out (File > EXIT, QCoreApplication::quit(), the end of the
-// session) close the window themselves and are not asked.
+// Whether a request to close the main window may close it: always while it is enabled, and while
+// it is locked only when the program itself is leaving (closeByProgram(), QCoreApplication::quit()),
+// since the window that holds it may be waiting for a winner's name. Refused, the request brings the
+// holder to the front, as a click on the disabled window does. The desktop's requests cannot be told
+// apart by their events: Qt's Wayland plugin of Qt 6.4 hands the compositor's close to QWindow::close(),
+// which reaches the widget exactly as the program's own close() does.
 bool mayClose();
+
+// The program's own way out (File > EXIT, even from a screen reader's menu while the window is
+// locked): closes the main window, locked or not. False if it stayed open.
+bool closeByProgram();
 
 } // namespace MainWindowProtocol

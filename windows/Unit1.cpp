@@ -430,7 +430,7 @@ void TForm1::ABOUT1Click()
 
 void TForm1::EXITAltF41Click()
 {
-    close();
+    MainWindowProtocol::closeByProgram();
 }
 
 void TForm1::changeEvent(QEvent *event)
@@ -442,10 +442,9 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // The desktop's close requests come as spontaneous events. The program's own ways out do not and
-    // always go on: File > EXIT (even from a screen reader's menu while the window is locked), and
-    // QCoreApplication::quit() or the end of the session, which close every window through Qt.
-    if (event->spontaneous() && !MainWindowProtocol::mayClose())
+    // Refused while locked unless the program itself is leaving; the refusal leaves every window as
+    // it is, so nothing is destroyed or made again under the player.
+    if (!MainWindowProtocol::mayClose())
         event->ignore();
     else if (FormClose())
         event->accept();

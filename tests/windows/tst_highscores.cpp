@@ -446,7 +446,9 @@ void TestHighScores::closingWritesTheTableAndARestartReadsIt()
     Form2->Edit1->setText(QString(250, u'n'));
     Form2->BitBtn1->click();
     QCOMPARE(row(1)[1].size(), 250);
-    QVERIFY(Form1->close());
+    // The table is still up, so the main window is locked: File > EXIT is the way out.
+    Form1->EXITAltF41->trigger();
+    QVERIFY(!Form1->isVisible());
 
     QList<QStringList> expected { { QString(200, u'n'), "4", "Beginner", "1736" } };
     QCOMPARE(readFile(m_fixture->resultsPath()), ResultsBytes::file(expected));
@@ -466,7 +468,8 @@ void TestHighScores::anotherCopysWinIsKeptAtTheClose()
     Form2->Edit1->setText(QStringLiteral("Mine"));
     Form2->BitBtn1->click();
     QCOMPARE(row(1), (QStringList { "1", "Mine", "4", "Beginner", "1736" }));
-    QVERIFY(Form1->close());
+    Form1->EXITAltF41->trigger();
+    QVERIFY(!Form1->isVisible());
 
     // The other copy saved first, so its win stays above this one's equal score.
     QList<QStringList> expected { { "Other", "4", "Beginner", "1736" }, { "Mine", "4", "Beginner", "1736" } };

@@ -306,31 +306,45 @@ void TestWindowProtocol::bringUp(Holder holder, bool started)
 void TestWindowProtocol::activatedMainWindowPassesTheKeyboardOn_data()
 {
     QTest::addColumn<Holder>("holder");
-    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QString>("how");
     const std::pair<Holder, const char *> holders[] = {
         { Holder::TitlePicture, "title picture" }, { Holder::NameEntry, "name entry" }, { Holder::Table, "table" },
     };
     for (const auto &[holder, name] : holders) {
-        QTest::addRow("%s, main window activated", name) << holder << false;
-        QTest::addRow("%s, main window restored from minimised", name) << holder << true;
+        QTest::addRow("%s, main window activated", name) << holder << "activated";
+        QTest::addRow("%s, main window restored from minimised", name) << holder << "restored";
+        // A compositor that leaves the keyboard on the main window (weston, or GNOME's refusing a
+        // request made without the press): the keys still reach the holder.
+        QTest::addRow("%s, keyboard kept on the main window", name) << holder << "kept";
     }
 }
 
 void TestWindowProtocol::activatedMainWindowPassesTheKeyboardOn()
 {
     QFETCH(Holder, holder);
-    QFETCH(bool, restore);
+    QFETCH(QString, how);
     bringUp(holder, true);
     if (QTest::currentTestFailed())
         return;
     QWidget *window = windowOf(holder);
 
-    if (restore) {
+    if (how == QLatin1String("restored")) {
         Form1->setWindowState(Qt::WindowMinimized);
         Form1->setWindowState(Qt::WindowNoState);
     }
-    Form1->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), window);
+    // Where the keyboard is kept, the keys are given to the main window's native window.
+    QWindow *keysTo = Form1->windowHandle();
+    if (how != QLatin1String("kept")) {
+        Form1->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        keysTo = nullptr;
+    }
+    const auto pressKey = [keysTo](Qt::Key key) {
+        if (keysTo)
+            QTest::keyClick(keysTo, key);
+        else
+            ::pressKey(key);
+    };
 
     // The keys the player types next do what they do in that window.
     switch (holder) {
@@ -362,6 +376,9 @@ void TestWindowProtocol::closeRequestsWhileLocked_data()
     for (const auto &[holder, name] : holders) {
         // The window manager's close (the close box, Alt+F4 under a window manager).
         QTest::addRow("%s: the desktop's close request", name) << holder << "desktop" << false;
+        // A compositor's xdg_toplevel.close as Qt 6.4's Wayland plugin hands it on: QWindow::close(),
+        // which reaches the widget as a plain close event, like the program's own.
+        QTest::addRow("%s: the compositor's close request", name) << holder << "compositor" << false;
         // File > EXIT reached while the window is locked, as a screen reader's menu can.
         QTest::addRow("%s: File > EXIT", name) << holder << "exit" << true;
         // QCoreApplication::quit(), and the session manager at the end of a session.
@@ -379,12 +396,15 @@ void TestWindowProtocol::closeRequestsWhileLocked()
         return;
     QWidget *window = windowOf(holder);
     const QString results = m_fixture->resultsPath();
+    const QWindow *mainHandle = Form1->windowHandle();
 
     if (how == QLatin1String("desktop")) {
         // As the window system delivers it: a spontaneous close event to the native window.
         QCloseEvent request;
         QSpontaneKeyEvent::setSpontaneous(&request);
         QCoreApplication::instance()->notify(Form1->windowHandle(), &request);
+    } else if (how == QLatin1String("compositor")) {
+        QVERIFY(!Form1->windowHandle()->close());
     } else if (how == QLatin1String("exit")) {
         Form1->EXITAltF41->trigger();
     } else {
@@ -399,6 +419,10 @@ void TestWindowProtocol::closeRequestsWhileLocked()
     // Every way out saves the table; a refused request writes nothing.
     QCOMPARE(QFile::exists(results), closes);
     if (!closes) {
+        // Refused, the windows are the same native windows, still shown, the holder still holding.
+        QCOMPARE(Form1->windowHandle(), mainHandle);
+        QVERIFY(Form1->windowHandle()->handle());
+        QVERIFY(Form1->isVisible());
         QVERIFY(!Form1->isEnabled());
         QVERIFY(window->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), window);

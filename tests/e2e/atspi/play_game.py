@@ -3,14 +3,15 @@ title picture, a Beginner game won by the cells' actions, the name entry, the ta
 Each step says what it expected when it fails, and the tree is printed where a screen reader speaks.
 
 Usage: play_game.py NAME [--title-by key|press] [--confirm-by key|press] [--visit-high-scores]
-                    [--click-main-window] [--visit-help] [--check-active]
-                    [--screenshots DIR --screenshooter x11|weston]
+                    [--click-main-window] [--visit-help] [--check-active] [--keyboard-on-open]
+                    [--at-entry click,close,minimise] [--screenshots DIR --screenshooter x11|weston]
 Keys go where KELVANE_KEYS says (see kelvane_atspi.keyboard)."""
 
 import argparse
 import faulthandler
 import glob
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -43,19 +44,41 @@ COUNTER_BEFORE_FIRST_CLICK = COUNTER_PREFIX + "  "   # a new game keeps it until
 WIN_WAIT_SECONDS = 3 + at.WAIT_SECONDS
 
 step_number = 0
-screenshots = None   # (folder, how) when the run keeps pictures of what it saw
+screenshots = None       # the folder, when the run keeps pictures of what it saw
+screenshooter = "x11"    # or "weston"
+# The screen before the game came up, given where the compositor's background is as black as the
+# main window's client area (KELVANE_EMPTY_SCREEN, a picture file).
+empty_screen = None
 
 
-def weston_screen():
-    """The screen as (width, height, RGB bytes), taken through weston-screenshooter."""
-    with tempfile.TemporaryDirectory() as scratch:
+def picture_pixels(path):
+    """A picture file as (width, height, RGB bytes)."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True)
+    width, height = (int(n) for n in size.stdout.split())
+    rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    return width, height, rgb
+
+
+def take_screen(target):
+    """The screen into the file target (.png), by the screenshooter the run was given."""
+    if screenshooter == "x11":
+        # A nested compositor draws into its X window on our X server.
+        subprocess.run(["import", "-window", "root", target], check=True)
+        return
+    # weston-screenshooter names its file after the clock, in the folder it runs in.
+    with tempfile.TemporaryDirectory(dir=os.path.dirname(target)) as scratch:
         subprocess.run(["weston-screenshooter"], cwd=scratch, check=True, stdout=subprocess.DEVNULL)
         taken = glob.glob(os.path.join(scratch, "*.png"))
         expect(len(taken) == 1, f"one picture from weston-screenshooter, found {taken}")
-        size = subprocess.run(["identify", "-format", "%w %h", taken[0]], check=True, capture_output=True, text=True)
-        width, height = (int(n) for n in size.stdout.split())
-        rgb = subprocess.run(["convert", taken[0], "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
-    return width, height, rgb
+        os.replace(taken[0], target)
+
+
+def current_screen():
+    """The screen as (width, height, RGB bytes)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        target = os.path.join(scratch, "screen.png")
+        take_screen(target)
+        return picture_pixels(target)
 
 
 def black_box(screen, least_run=200):
@@ -99,17 +122,62 @@ def changed_box(before, after, within):
     return min(xs), min(ys), max(xs), max(ys)
 
 
+BACKGROUND_NOISE = 24   # how far a compositor's redrawn background may stray from itself, per channel
+
+
+def shown_box(background, screen):
+    """(left, top, right, bottom) of what stands out from the background alone: the windows. The
+    background is compared loosely, since a compositor draws its gradient again a little otherwise."""
+    width, height, old = background
+    _, _, new = screen
+    xs, ys = [], []
+    for y in range(0, height, 2):
+        start, end = y * width * 3, (y + 1) * width * 3
+        if old[start:end] == new[start:end]:
+            continue
+        for x in range(0, width, 2):
+            i = start + 3 * x
+            if max(abs(old[i + k] - new[i + k]) for k in range(3)) > BACKGROUND_NOISE:
+                xs.append(x)
+                ys.append(y)
+    expect(xs, "a window on the screen")
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+SETTLE_SECONDS = 2 * at.WAIT_SECONDS
+CARET_PIXELS = 64   # pixels, read every other one, that a blinking text caret changes at most
+
+
+def nearly_same(before, after):
+    """Whether two screens of one size differ in a caret's worth of pixels at most."""
+    width, height, old = before
+    _, _, new = after
+    changed = 0
+    for y in range(0, height, 2):
+        start, end = y * width * 3, (y + 1) * width * 3
+        if old[start:end] == new[start:end]:
+            continue
+        for x in range(0, width, 2):
+            i = start + 3 * x
+            if old[i:i + 3] != new[i:i + 3]:
+                changed += 1
+                if changed > CARET_PIXELS:
+                    return False
+    return True
+
+
 def settled_screen(condition=lambda screen: True, what="the screen"):
-    """A screen taken once two pictures in a row agree and condition(screen) holds: the compositor
-    fades windows in and out."""
+    """A screen taken once two pictures in a row agree, but for a blinking text caret, and
+    condition(screen) holds: the compositor fades windows in and out."""
     previous = [None]
 
     def settled():
-        screen = weston_screen()
-        same = previous[0] is not None and previous[0][2] == screen[2]
+        screen = current_screen()
+        same = previous[0] is not None and nearly_same(previous[0], screen)
         previous[0] = screen
         return screen if same and condition(screen) else None
-    return at.wait_for(settled, f"{what}, settled")
+    # Each try takes and converts a whole screen, slow on a loaded machine: twice the usual bound.
+    return at.wait_for(settled, f"{what}, settled", SETTLE_SECONDS)
 
 
 def grown(box, by):
@@ -145,10 +213,49 @@ def pointer_to(x, y, click=False):
                    check=True)
 
 
+PRESS_EVENT = re.compile(r"^\[[0-9. ]+\]\s+wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, [0-9]+, 1\)")
+ACTIVATION_ASKED = re.compile(r"-> xdg_activation_token_v1@[0-9]+\.commit\(\)")
+
+
+def presses_and_requests():
+    """From the game's protocol log: how many presses it has had, and whether it asked for an
+    activation after the last of them."""
+    presses, asked = 0, False
+    with open(os.environ["KELVANE_PROTOCOL_LOG"], errors="replace") as log:
+        for line in log:
+            if PRESS_EVENT.match(line):
+                presses, asked = presses + 1, False
+            elif presses and ACTIVATION_ASKED.search(line):
+                asked = True
+    return presses, asked
+
+
+def press_held(x, y):
+    """A press at a screen point held as a player holds it, until the game has answered the press
+    (or a bound), then the release. Sent at once, press and release reach the game together, and
+    the request it makes on the press carries the release's serial, which GNOME's compositor does
+    not take for the press."""
+    pointer_to(x, y)
+    presses_before, _ = presses_and_requests()
+
+    def answered():
+        presses, asked = presses_and_requests()
+        return presses > presses_before and asked
+    subprocess.run(["xdotool", "mousedown", "1"], check=True)
+    try:
+        at.wait_for(answered, "the game's request for an activation after the press", at.KEY_EFFECT_SECONDS)
+        print("  while the button was held, the game asked for an activation")
+    except at.NotFound:
+        print("  while the button was held, the game asked for no activation")
+    finally:
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+
 # The bottom right corner of the screen, where no window of ours is placed: the pointer waits there.
 POINTER_CORNER = (1020, 764)
 MAIN_CLIENT_LEAST_HEIGHT = 300   # of its 420-pixel outer height, below the title bar and the menu
 MENU_BAR_HEIGHT = 20             # a little less than the main window's menu bar
+TITLE_AND_MENU_HEIGHT = 60       # a little more than a drawn title bar and the menu bar under it
 COVER_MARGIN = 40                # a window over the main window differs from it this near at least
 
 
@@ -156,17 +263,8 @@ def screenshot(name):
     """Keeps a picture of the screen as NAME.png, for a person to look at; never judged here."""
     if screenshots is None:
         return
-    folder, how = screenshots
-    target = os.path.join(folder, f"{step_number:02d}-{name}.png")
-    if how == "x11":
-        subprocess.run(["import", "-window", "root", target], check=True)
-        return
-    # weston-screenshooter names its file after the clock, in the folder it runs in.
-    with tempfile.TemporaryDirectory(dir=folder) as scratch:
-        subprocess.run(["weston-screenshooter"], cwd=scratch, check=True, stdout=subprocess.DEVNULL)
-        taken = glob.glob(os.path.join(scratch, "*.png"))
-        expect(len(taken) == 1, f"one picture from weston-screenshooter, found {taken}")
-        os.replace(taken[0], target)
+    target = os.path.join(screenshots, f"{step_number:02d}-{name}.png")
+    take_screen(target)
     print(f"  screenshot {target}")
 
 
@@ -290,7 +388,7 @@ def put_title_away(app, keys, by):
     step(f"find the title picture and put it away with {'Enter' if by == 'key' else 'its press action'}")
     window = title_window(app)
     speak("at the title picture", window)
-    screenshot("title-picture")
+    screenshot_once_drawn("title-picture", empty_screen)
     picture = at.find(window, "the title picture button", role=at.pyatspi.ROLE_PUSH_BUTTON, name=TITLE_BUTTON)
     expect(picture.description == TITLE_DESCRIPTION,
            f"the title picture's description {TITLE_DESCRIPTION!r}, found {picture.description!r}")
@@ -348,14 +446,9 @@ def read_the_win(app, clicks):
 def enter_name(app, window, keys, player, by):
     step(f"type {player!r} into the text box labelled {NAME_LABEL!r} and confirm with "
          f"{'Enter' if by == 'key' else 'the OK button'}")
-    label = at.find(window, f"the label {NAME_LABEL!r}", role=at.pyatspi.ROLE_LABEL, name=NAME_LABEL, showing=True)
-    entries = [e for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR) if at.role(e) == at.pyatspi.ROLE_TEXT]
-    expect(len(entries) == 1, f"the label {NAME_LABEL!r} labelling one text entry, it labels "
-                              f"{[at.describe(e) for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR)]}")
-    entry = entries[0]
-    labelled_by = at.related(entry, at.pyatspi.RELATION_LABELLED_BY)
-    expect((at.pyatspi.ROLE_LABEL, NAME_LABEL) in [(at.role(t), t.name) for t in labelled_by],
-           f"the text entry labelled by {NAME_LABEL!r}; it is labelled by {[at.describe(t) for t in labelled_by]}")
+    entry = name_box(window)
+    labels = [(at.role(t), t.name) for t in at.related(entry, at.pyatspi.RELATION_LABELLED_BY)]
+    expect((at.pyatspi.ROLE_LABEL, NAME_LABEL) in labels, f"the text entry labelled by {NAME_LABEL!r}; it is labelled by {labels}")
     at.set_text(entry, player)
     at.wait_for(lambda: at.text(entry) == player, f"the text entry holding {player!r}",
                 describe=lambda: at.describe(entry))
@@ -363,6 +456,90 @@ def enter_name(app, window, keys, player, by):
         keys.send("Return")
     else:
         at.press(at.find(window, "the OK button", role=at.pyatspi.ROLE_PUSH_BUTTON, name=OK_BUTTON, showing=True))
+
+
+def name_box(window):
+    label = at.find(window, f"the label {NAME_LABEL!r}", role=at.pyatspi.ROLE_LABEL, name=NAME_LABEL, showing=True)
+    entries = [e for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR) if at.role(e) == at.pyatspi.ROLE_TEXT]
+    expect(len(entries) == 1, f"the label {NAME_LABEL!r} labelling one text entry, it labels "
+                              f"{[at.describe(e) for e in at.related(label, at.pyatspi.RELATION_LABEL_FOR)]}")
+    return entries[0]
+
+
+def toplevels_made():
+    """How many xdg toplevels the game has made so far, from its protocol log (KELVANE_PROTOCOL_LOG)."""
+    with open(os.environ["KELVANE_PROTOCOL_LOG"], errors="replace") as log:
+        return sum(".get_toplevel(new id xdg_toplevel@" in line for line in log)
+
+
+INCOMING_CLOSE = re.compile(r"^\[[0-9. ]+\]\s+xdg_toplevel@[0-9]+\.close\(\)")
+
+
+def close_requests_seen():
+    with open(os.environ["KELVANE_PROTOCOL_LOG"], errors="replace") as log:
+        return sum(bool(INCOMING_CLOSE.match(line)) for line in log)
+
+
+def expect_entry_takes_keys(app, window, keys, letter, after):
+    """A letter typed now lands in the name box: the entry has the keyboard."""
+    entry = name_box(window)
+    before = at.text(entry)
+    keys.send(letter)
+    at.wait_for(lambda: at.text(entry) != before and letter in at.text(entry),
+                f"the letter {letter!r} typed after {after} in the name box (it held {before!r})",
+                describe=lambda: "it holds " + repr(at.text(entry)))
+
+
+def expect_still_waiting(app, made_before, after):
+    """The main window and the name entry are still up, locked and waiting, and no window was made again."""
+    window = at.find_window(app, SCORES_WINDOW)
+    expect(at.is_showing(main_frame(app)), f"the main window still showing after {after}")
+    expect(not at.is_sensitive(main_frame(app)), f"the main window still locked after {after}")
+    name_box(window)
+    if os.environ.get("KELVANE_PROTOCOL_LOG"):
+        made = toplevels_made()
+        expect(made == made_before, f"no window made again after {after}: {made - made_before} new toplevels")
+    return window
+
+
+def run_compositor(variable, what):
+    command = os.environ.get(variable)
+    expect(command, f"a command for {what} in {variable}")
+    print(f"  {what}: {command}")
+    subprocess.run(command, shell=True, check=True)
+
+
+def meet_the_desktop_at_the_entry(app, window, keys, checks, main_alone, main):
+    """What a player meets on a desktop while the name entry waits: a click on the main window, the
+    compositor's close request for it, its minimising and restoring."""
+    for check in checks:
+        made_before = toplevels_made() if os.environ.get("KELVANE_PROTOCOL_LOG") else 0
+        if check == "click":
+            step("click the main window during the name entry, then type: the letters go into the name box")
+            click_main_window(app, SCORES_WINDOW, main_alone, main, "the name entry")
+            screenshot("entry-after-a-click-on-the-main-window")
+            expect_entry_takes_keys(app, window, keys, "q", "a click on the main window")
+        elif check == "close":
+            step("the compositor asks the main window to close during the name entry: refused, nothing made again")
+            requests_before = close_requests_seen()
+            run_compositor("KELVANE_CLOSE_MAIN", "the close request")
+            # The refusal shows nothing; the protocol log shows that the request came.
+            at.wait_for(lambda: close_requests_seen() > requests_before, "the compositor's xdg_toplevel.close in the game's protocol log")
+            window = expect_still_waiting(app, made_before, "the close request")
+            screenshot("entry-after-a-close-request")
+            expect_entry_takes_keys(app, window, keys, "c", "the close request")
+        elif check == "minimise":
+            step("minimise the main window during the name entry and restore it: the entry comes back with it")
+            before = settled_screen(what="the screen before minimising")
+            run_compositor("KELVANE_MINIMISE_MAIN", "minimise")
+            minimised = settled_screen(lambda screen: screen[2] != before[2], "the screen with the main window minimised")
+            screenshot("entry-with-the-main-window-minimised")
+            run_compositor("KELVANE_RESTORE_MAIN", "restore")
+            settled_screen(lambda screen: screen[2] != minimised[2], "the screen with the main window restored")
+            window = expect_still_waiting(app, made_before, "minimising and restoring")
+            screenshot("entry-after-restoring")
+            expect_entry_takes_keys(app, window, keys, "m", "restoring the main window")
+    return window
 
 
 def read_table(app, expected_first_row=None):
@@ -398,44 +575,133 @@ def scores_gone(app):
     return not [w for w in at.windows(app) if w.name == SCORES_WINDOW and at.is_showing(w)]
 
 
-def leave_table(app, keys):
-    at.find_window(app, SCORES_WINDOW)
-    at.press_key_until(keys, "Escape", lambda: scores_gone(app), f"the window {SCORES_WINDOW!r} gone after Escape")
+def leave_table(app, keys, just_opened=True):
+    put_away_with_escape(app, keys, SCORES_WINDOW, lambda: scores_gone(app), just_opened)
     wait_main_enabled(app, "the high-score window")
 
 
-def visit_high_scores(app, keys, click_main_window):
+def main_window_alone(app):
+    """(screen, box): the screen with the main window alone on it, and the box of the main window's
+    client area there, menu bar included."""
+    pointer_to(*POINTER_CORNER)
+    if empty_screen is not None:
+        main_alone = settled_screen(lambda screen: screen[2] != empty_screen[2], "the main window alone on the screen")
+        # Without the title bar a toolkit may draw (it changes as the window loses the keyboard, and a
+        # press there moves the window) and the menu bar.
+        left, top, right, bottom = shown_box(empty_screen, main_alone)
+        # Where the background is as dark as the client area (KWin's), only the menu bar stands
+        # out; the window's size, which the accessibility tree has right on Wayland too (unlike its
+        # place), gives the rest.
+        extents = main_frame(app).queryComponent().getExtents(at.pyatspi.DESKTOP_COORDS)
+        right, bottom = max(right, left + extents.width - 1), max(bottom, top + extents.height - 1)
+        return main_alone, (left, top + TITLE_AND_MENU_HEIGHT, right, bottom)
+    tall = lambda screen: black_box(screen)[3] - black_box(screen)[1] >= MAIN_CLIENT_LEAST_HEIGHT
+    main_alone = settled_screen(tall, "the main window alone on the screen")
+    # With the menu bar above the black client area: it belongs to the window's client too.
+    left, top, right, bottom = black_box(main_alone)
+    return main_alone, (left, top - MENU_BAR_HEIGHT, right, bottom)
+
+
+COVER_CELL = 16   # pixels a side of the squares the main window is cut into to tell what covers it
+
+
+def covering_box(main, before, after):
+    """(left, top, right, bottom) of the squares of the main window's box that another window now
+    covers: most of the square changed. Thin changes, such as a frame drawn otherwise once the main
+    window has lost the keyboard, cover no square; the covering window is one rectangle, so the
+    squares inside it that happen to look the same (black over black) are taken in too."""
+    width, _, old = before
+    _, _, new = after
+    left, top, right, bottom = main
+    xs, ys = [], []
+    for y0 in range(top, bottom - COVER_CELL + 2, COVER_CELL):
+        for x0 in range(left, right - COVER_CELL + 2, COVER_CELL):
+            samples = changed = 0
+            for y in range(y0, y0 + COVER_CELL, 2):
+                for x in range(x0, x0 + COVER_CELL, 2):
+                    i = (y * width + x) * 3
+                    samples += 1
+                    changed += old[i:i + 3] != new[i:i + 3]
+            if 2 * changed > samples:
+                xs += [x0, x0 + COVER_CELL - 1]
+                ys += [y0, y0 + COVER_CELL - 1]
+    expect(xs, f"another window over part of the main window {main}")
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def click_main_window(app, holder, main_alone, main, what):
+    """Clicks the part of the main window that the window over it (the holder) leaves in sight."""
+    covered = settled_screen(lambda screen: screen[2] != main_alone[2], f"{what} on the screen")
+    if empty_screen is not None:
+        x, y = visible_point(main, covering_box(main, main_alone, covered), least=COVER_CELL // 2 + 2)
+    else:
+        x, y = visible_point(main, changed_box(main_alone, covered, grown(main, COVER_MARGIN)))
+    print(f"  click on the main window at ({x},{y})")
+    if os.environ.get("KELVANE_PROTOCOL_LOG"):
+        press_held(x, y)
+    else:
+        pointer_to(x, y, click=True)
+
+
+# Set by --keyboard-on-open: each window the game opens must have the keyboard by itself, before
+# the first key; a key is then sent once, not again until it works.
+keyboard_on_open = False
+
+
+def is_active(window):
+    return at.states(window).contains(at.pyatspi.STATE_ACTIVE)
+
+
+def put_away_with_escape(app, keys, name, gone, just_opened=True):
+    """Escape puts the window away: where every window must have the keyboard by itself, one Escape,
+    sent once the window just opened is the active one, or straight away after a click elsewhere
+    (the keys must reach it wherever the compositor left the keyboard)."""
+    window = at.find_window(app, name)
+    if keyboard_on_open and not just_opened:
+        keys.send("Escape")
+        at.wait_for(gone, f"the window {name!r} gone after one Escape")
+        return
+    if not keyboard_on_open:
+        at.press_key_until(keys, "Escape", gone, f"the window {name!r} gone after Escape")
+        return
+    at.wait_for(lambda: is_active(window), f"the window {name!r} the active one, with the keyboard",
+                describe=lambda: "the windows: " + repr([at.describe(w) for w in at.windows(app)]))
+    keys.send("Escape")
+    at.wait_for(gone, f"the window {name!r} gone after one Escape")
+
+
+def visit_high_scores(app, keys, click_main):
     step("open the high-score window from File \u2192 High scores..."
-         + (", click the main window" if click_main_window else "") + " and leave it with Escape")
-    if click_main_window:
-        pointer_to(*POINTER_CORNER)
-        tall = lambda screen: black_box(screen)[3] - black_box(screen)[1] >= MAIN_CLIENT_LEAST_HEIGHT
-        main_alone = settled_screen(tall, "the main window alone on the screen")
-        # With the menu bar above the black client area: it belongs to the window's client too.
-        left, top, right, bottom = black_box(main_alone)
-        main = (left, top - MENU_BAR_HEIGHT, right, bottom)
+         + (", click the main window" if click_main else "") + " and leave it with Escape")
+    if click_main:
+        main_alone, main = main_window_alone(app)
     at.choose(app, "File", "High scores...")
     read_table(app)
-    if click_main_window:
+    if click_main:
         # The keyboard must come back to the table, or Escape is lost in the disabled main window.
-        near_main = grown(main, COVER_MARGIN)
-        with_table = settled_screen(lambda screen: screen[2] != main_alone[2], "the table on the screen")
-        x, y = visible_point(main, changed_box(main_alone, with_table, near_main))
-        print(f"  click on the main window at ({x},{y})")
-        pointer_to(x, y, click=True)
+        click_main_window(app, SCORES_WINDOW, main_alone, main, "the table")
         screenshot("table-after-a-click-on-the-main-window")
-    leave_table(app, keys)
+    leave_table(app, keys, just_opened=not click_main)
     screenshot("after-escape")
+
+
+def screenshot_once_drawn(name, before):
+    """A screenshot once the compositor has drawn the change a window made (the window is in the
+    tree before it is on the screen); the screen `before` it, or None to take the picture at once."""
+    if screenshots is not None and before is not None:
+        settled_screen(lambda screen: screen[2] != before[2], f"the screen with {name}")
+    screenshot(name)
 
 
 def visit_help(app, keys):
     step("open Help \u2192 Rules and Help \u2192 ABOUT GAME, each put away with Escape")
     for item, window in (("Rules", "RULES"), ("ABOUT GAME", "About The Kelvane")):
+        before = current_screen() if screenshots is not None and empty_screen is not None else None
         at.choose(app, "Help", item)
         at.find_window(app, window)
-        screenshot(f"help-{window.split()[0].lower()}")
-        at.press_key_until(keys, "Escape", lambda: not [w for w in at.windows(app) if w.name == window and at.is_showing(w)],
-                           f"the window {window!r} gone after Escape")
+        screenshot_once_drawn(f"help-{window.split()[0].lower()}", before)
+        put_away_with_escape(app, keys, window,
+                             lambda: not [w for w in at.windows(app) if w.name == window and at.is_showing(w)])
 
 
 def quit_game(app):
@@ -460,12 +726,25 @@ def main():
                         help="expect the main window active again whenever another window goes")
     parser.add_argument("--screenshots", metavar="DIR")
     parser.add_argument("--screenshooter", choices=("x11", "weston"), default="x11")
+    parser.add_argument("--keyboard-on-open", action="store_true",
+                        help="expect every window the game opens to have the keyboard by itself")
+    parser.add_argument("--at-entry", default="",
+                        help="comma-separated, in order, while the name entry waits: click (the main window), "
+                             "close (KELVANE_CLOSE_MAIN), minimise (KELVANE_MINIMISE_MAIN, KELVANE_RESTORE_MAIN)")
     options = parser.parse_args()
-    global screenshots, check_main_active
+    global screenshots, screenshooter, check_main_active, keyboard_on_open, empty_screen
     check_main_active = options.check_active
+    keyboard_on_open = options.keyboard_on_open
+    screenshooter = options.screenshooter
+    if os.environ.get("KELVANE_EMPTY_SCREEN"):
+        empty_screen = picture_pixels(os.environ["KELVANE_EMPTY_SCREEN"])
     if options.screenshots:
         os.makedirs(options.screenshots, exist_ok=True)
-        screenshots = (options.screenshots, options.screenshooter)
+        screenshots = options.screenshots
+    at_entry = [check for check in options.at_entry.split(",") if check]
+    for check in at_entry:
+        if check not in ("click", "close", "minimise"):
+            parser.error(f"no such check at the name entry: {check}")
     keys = at.keyboard()
 
     try:
@@ -477,8 +756,13 @@ def main():
         if options.visit_help:
             visit_help(app, keys)
         start_beginner_game(app)
+        if "click" in at_entry:
+            main_alone, main = main_window_alone(app)
+        else:
+            main_alone = main = None
         clicks = win(app)
         window = read_the_win(app, clicks)
+        window = meet_the_desktop_at_the_entry(app, window, keys, at_entry, main_alone, main)
         enter_name(app, window, keys, options.player, options.confirm_by)
         step("read the new row of the table through the table interface, then leave it with Escape")
         read_table(app, [options.player, str(clicks), BEGINNER, BEGINNER_SCORE_AFTER_4])

@@ -1,0 +1,74 @@
+# GNOME's and Plasma's Wayland compositors, each nested in our X server through its X11 backend,
+# so that the pointer and the keys reach their clients through one X window, as with weston.
+# Sourced, not run. Needs: WORK_DIR, fail, wait_until (lib/xsession.sh), DISPLAY (our Xvfb), and
+# XDG_RUNTIME_DIR, HOME and DBUS_SESSION_BUS_ADDRESS of our own (lib/atspi-session.sh).
+# Call stop_compositor from the EXIT trap.
+
+readonly COMPOSITOR_LIFETIME_SECONDS=600
+readonly COMPOSITOR_WIDTH=1024 COMPOSITOR_HEIGHT=768
+readonly COMPOSITOR_SOCKET=kelvane-wayland   # inside our own XDG_RUNTIME_DIR, so no other run meets it
+
+COMPOSITOR=""
+COMPOSITOR_PID=""
+COMPOSITOR_X_WINDOW=""
+COMPOSITOR_LOG="$WORK_DIR/compositor.log"
+
+# The one window on our X server: the compositor's output.
+compositor_x_window() {
+  xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | head -1 | grep .
+}
+
+start_mutter() {
+  command -v mutter >/dev/null || fail "'mutter' is missing; tools/install-deps.sh installs it"
+  # Its own settings in our HOME (dconf), none of the machine's; no Xwayland, the game is on Wayland.
+  MUTTER_DEBUG_DUMMY_MODE_SPECS="${COMPOSITOR_WIDTH}x${COMPOSITOR_HEIGHT}" \
+    timeout -k 5 "$COMPOSITOR_LIFETIME_SECONDS" mutter --nested --wayland --no-x11 \
+    --wayland-display="$COMPOSITOR_SOCKET" >>"$COMPOSITOR_LOG" 2>&1 &
+  COMPOSITOR_PID=$!
+}
+
+# KWin's file capability (to raise its own limits) is refused where the test runs without the
+# privilege to grant it, and then the program does not start at all; a copy has none.
+kwin_program() {
+  local kwin
+  kwin=$(command -v kwin_wayland) || fail "'kwin_wayland' is missing; tools/install-deps.sh installs kwin-wayland"
+  if "$kwin" --version >/dev/null 2>&1; then
+    echo "$kwin"
+  else
+    cp "$kwin" "$WORK_DIR/kwin_wayland" && echo "$WORK_DIR/kwin_wayland"
+  fi
+}
+
+start_kwin() {
+  local kwin
+  kwin=$(kwin_program) || fail "no kwin_wayland that starts here"
+  timeout -k 5 "$COMPOSITOR_LIFETIME_SECONDS" "$kwin" --x11-display "$DISPLAY" --socket "$COMPOSITOR_SOCKET" \
+    --width "$COMPOSITOR_WIDTH" --height "$COMPOSITOR_HEIGHT" --no-lockscreen --no-global-shortcuts \
+    --no-kactivities >>"$COMPOSITOR_LOG" 2>&1 &
+  COMPOSITOR_PID=$!
+}
+
+# start_compositor mutter|kwin
+start_compositor() {
+  COMPOSITOR=$1
+  command -v xdotool >/dev/null || fail "'xdotool' is missing; tools/install-deps.sh installs it"
+  case $COMPOSITOR in
+  mutter) start_mutter ;;
+  kwin) start_kwin ;;
+  *) fail "no such compositor: $COMPOSITOR" ;;
+  esac
+  wait_until test -S "$XDG_RUNTIME_DIR/$COMPOSITOR_SOCKET" ||
+    fail "$COMPOSITOR gave no socket: $(tail -3 "$COMPOSITOR_LOG")"
+  wait_until compositor_x_window || fail "$COMPOSITOR showed no X window: $(tail -3 "$COMPOSITOR_LOG")"
+  COMPOSITOR_X_WINDOW=$(compositor_x_window)
+  # Our X server has no window manager: the keyboard is set once, before any client maps (see weston.sh).
+  xdotool windowfocus --sync "$COMPOSITOR_X_WINDOW" || fail "could not give $COMPOSITOR's X window the keyboard"
+  echo "  $COMPOSITOR on $XDG_RUNTIME_DIR/$COMPOSITOR_SOCKET, its X window $COMPOSITOR_X_WINDOW"
+}
+
+stop_compositor() {
+  [[ -n $COMPOSITOR_PID ]] || return 0
+  kill "$COMPOSITOR_PID" 2>/dev/null || true
+  wait "$COMPOSITOR_PID" 2>/dev/null || true
+  COMPOSITOR_PID=""
+}
