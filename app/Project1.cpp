@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     Application application(argc, argv);
     SessionEnd sessionEnd([] {
         try {
+            Form2->rankPendingEntry();
             Form2->saveResults();
             return true;
         } catch (const std::exception &error) {

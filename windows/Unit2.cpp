@@ -309,6 +309,12 @@ void TForm2::saveResults()
     setTableRows(m_results.save(tableRows()));
 }
 
+void TForm2::rankPendingEntry()
+{
+    if (isEntryMode())
+        confirmName();
+}
+
 void TForm2::FormClose()
 {
     leave();

@@ -44,6 +44,9 @@ public:
     // Writes rows 1 to 10 to the results file in the working directory, with the winners of any
     // other copy that saved meanwhile; throws on failure.
     void saveResults();
+    // The session is ending while the name entry waits: the win counts under the name in the box,
+    // as when the entry is closed, so that the save that follows keeps it.
+    void rankPendingEntry();
 
     ResultsTable tableRows() const;
 

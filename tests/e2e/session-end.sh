@@ -3,7 +3,8 @@
 # it to close (SIGTERM at a Wayland logout, SIGHUP from a closed terminal, SIGINT from Ctrl+C) must
 # save the win and end the game; a save that fails then keeps the old file, says why on standard
 # error and ends with a failure status; the X server going away must not take the win with it.
-# Usage: session-end.sh PATH/TO/kelvane TERM|HUP|INT|TERM-failing-save|display-gone
+# A signal while the name entry waits ranks the win under the name typed so far.
+# Usage: session-end.sh PATH/TO/kelvane TERM|HUP|INT|TERM-failing-save|TERM-during-entry|display-gone
 set -euo pipefail
 
 [[ $# -eq 2 ]] || { echo "usage: $0 PATH/TO/kelvane ENDING" >&2; exit 2; }
@@ -53,13 +54,28 @@ else
   start_x11_game
 fi
 start_through_splash
-win_as "$PLAYER"
+if [[ $ENDING == TERM-during-entry ]]; then
+  win_beginner_game
+  wait_for_name_entry
+  wait_until focus_is "$SCORES_ID" || fail "the high-score window did not get the keyboard"
+  wait_until in_entry_mode || fail "the high-score window does not show the name box"
+  press_keys ctrl+a
+  type_text "$PLAYER"
+else
+  win_as "$PLAYER"
+fi
 
 case $ENDING in
   TERM | HUP | INT)
     step 2 "SIG$ENDING the game: it saves and ends"
     kill -s "$ENDING" "$(game_program_pid)"
     expect_game_exit "SIG$ENDING"
+    expect_results_file "$PLAYER" "$WINNING_CLICK_COUNT" Beginner "$WINNING_SCORE" Old 9 Expert 999
+    ;;
+  TERM-during-entry)
+    step 2 "SIGTERM the game while the name entry waits: the win is saved under the typed name"
+    kill -s TERM "$(game_program_pid)"
+    expect_game_exit "SIGTERM during the name entry"
     expect_results_file "$PLAYER" "$WINNING_CLICK_COUNT" Beginner "$WINNING_SCORE" Old 9 Expert 999
     ;;
   TERM-failing-save)

@@ -286,7 +286,9 @@ void TestHighScores::nameBoxTakesOnlyWhatTheFileKeeps()
     QTest::keyClick(Form2->Edit1, Qt::Key_Return);
     QCOMPARE(row(1).at(1), kept);
 
-    QVERIFY(Form1->close());
+    // Quit as File > EXIT does: the table still holds the main window.
+    Form1->EXITAltF41->trigger();
+    QVERIFY(!Form1->isVisible());
     m_fixture->closeWindows();
     m_fixture->startGame();
     QCOMPARE(row(1).at(1), kept);
