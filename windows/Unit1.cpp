@@ -240,7 +240,7 @@ void TForm1::FormCreate()
 {
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     // Wayland compositors match our windows to the desktop entry by this name (icon, name, pinning).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kelvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kelvane"));
     QApplication::setWindowIcon(Assets::programIcon());
     Timer1->start();
     Look::setBackground(centralWidget(), Look::none);

@@ -12,7 +12,7 @@ finish() {
   echo "every check held"
 }
 
-APP_ID=org.example.Kelvane
+APP_ID=org.example.kelvane
 ICON_SIZES=(16 22 24 32 48 64 128 256)
 # The kelvane command is the launcher; the program it starts lives in a folder of its own.
 GAME=libexec/kelvane/kelvane

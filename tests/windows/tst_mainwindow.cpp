@@ -89,7 +89,7 @@ void TestMainWindow::windowHasItsTitleSizeAndPlace()
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Kelvane"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Kelvane"));
     // Wayland compositors find the desktop entry, and with it the icon, by this name.
-    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.Kelvane"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.kelvane"));
     QCOMPARE(Form1->frameGeometry(), QRect(204, 126, 585, 420));
     QVERIFY(!Form1->windowIcon().isNull());
     // Positions on the board count from the area below the menu bar.
