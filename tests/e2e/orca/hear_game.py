@@ -82,6 +82,7 @@ STEPS = [
     ("F3 names the table and reads its first row", ["F3"],
      ["Winner dialog", f"High scores. Rank 1, NAME {PLAYER}, Clicks 4, Level Beginner, Score 1736."]),
     ("down a row", ["Down"], ["Rank 2, NAME Unknown, Clicks 999, Level Beginner, Score 0."]),
+    ("right along the row: one cell, after its column's name", ["Right"], ["NAME Unknown."]),
     ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
     ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
     ("Down opens it on Rules", ["menu:Down"], ["Rules."]),
