@@ -39,8 +39,11 @@ X_ONLY = (OFF_THE_LAYOUT, WINDOW_MANAGER_KEYS)
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 # A spoken text holding a line break goes on over the log's next lines, indented, up to its end.
+# (A text echoed as typed ends in "'[{": left out, as before.)
 SPOKEN_START = re.compile(r"SPEECH OUTPUT: '(.*)")
+SPOKEN_ENDED = re.compile(r"'\s*\[?\{")
 SPOKEN_END = re.compile(r"^\s*(.*)'\s*\{")
+LOG_ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
 # step title, keys pressed (xdotool names), phrases heard after them, in this order, and optionally
@@ -152,6 +155,8 @@ class Transcript:
         lines = (self.pending + chunk).split("\n")
         self.pending = lines.pop()
         for line in lines:
+            if self.unfinished is not None and LOG_ENTRY.search(line):
+                self.unfinished = None   # not a spoken text after all
             if self.unfinished is not None:
                 end = SPOKEN_END.search(line)
                 self.unfinished.append(end.group(1) if end else line.strip())
@@ -165,7 +170,7 @@ class Transcript:
             match = SPOKEN.search(line)
             if match:
                 self.hear(match.group(1))
-            elif start := SPOKEN_START.search(line):
+            elif (start := SPOKEN_START.search(line)) and not SPOKEN_ENDED.search(line):
                 self.unfinished = [start.group(1)]
 
     def hear(self, text):
