@@ -268,6 +268,23 @@ bool TForm2::moveReaderRow(int key)
     return true;
 }
 
+// Along a row the player hears one cell at a time, as a sighted player reads it under its header;
+// the row keeps the column for the next Left or Right.
+bool TForm2::moveReaderColumn(int key)
+{
+    int column = m_readerColumn;
+    if (key == Qt::Key_Left)
+        --column;
+    else if (key == Qt::Key_Right)
+        ++column;
+    else
+        return false;
+    m_readerColumn = qBound(0, column, StringGrid1->columnCount() - 1);
+    if (!isEntryMode() && isVisible())
+        m_note->say(gridCellWords(StringGrid1, m_readerRow, m_readerColumn));
+    return true;
+}
+
 // Said as a note rather than by moving the screen reader into the table: the game walks the rows
 // itself, and a focus moved from the button to the window to a cell within a few milliseconds was
 // taken for noise and not spoken at all.
@@ -335,6 +352,7 @@ void TForm2::showEvent(QShowEvent *event)
 {
     // Each showing is read from the top row.
     m_readerRow = 1;
+    m_readerColumn = 0;
     m_nameTable = true;
     QWidget::showEvent(event);
 }
@@ -352,7 +370,8 @@ void TForm2::keyPressEvent(QKeyEvent *event)
         return;
     }
     // A screen-reader player walks the rows; nothing on screen changes.
-    if (!isEntryMode() && !(event->modifiers() & ~Qt::KeypadModifier) && moveReaderRow(event->key()))
+    if (!isEntryMode() && !(event->modifiers() & ~Qt::KeypadModifier)
+        && (moveReaderRow(event->key()) || moveReaderColumn(event->key())))
         return;
     QWidget::keyPressEvent(event);
 }

@@ -72,11 +72,13 @@ private:
     void confirmName();
     void tellLetterRefused();
     bool moveReaderRow(int key);
+    bool moveReaderColumn(int key);
     void presentReaderRow();
 
     const Game &m_game;
     ResultsStore m_results;
     int m_readerRow = 1;
+    int m_readerColumn = 0;   // the cell Left and Right have gone to in the reader's row
     QLabel *m_refused = nullptr;   // shown once a letter the results file cannot keep was refused
     SpokenNote *m_note = nullptr;   // the refused letter; the table row the reader is on
     bool m_nameTable = false;       // the next row said is the first since the window came up

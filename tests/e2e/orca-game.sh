@@ -5,7 +5,8 @@
 # itself, its speech read from its debug log. The game is started as on a desktop, with no
 # accessibility setting of its own, and played with keys alone through the X server: the title
 # picture, a Beginner win, a name, the table, the table again with F3, the rules, the about window,
-# EXIT. Each step must make Orca say its phrases (orca/hear_game.py); the whole transcript is
+# the levels, Clear Results, a second win whose entry is closed with Alt+F4 (X11 only), and EXIT,
+# whose save fails: a folder stands where the results file belongs. Each step must make Orca say its phrases (orca/hear_game.py); the whole transcript is
 # written to TRANSCRIPT and kept when a step fails.
 # With --wayland the game runs on Qt's Wayland platform under weston nested in the X server (no
 # window manager then), the keys going through weston's X window; Orca itself stays an X client.
@@ -86,6 +87,9 @@ start_orca
 
 STEP_TITLE="start the game as a desktop does, with no accessibility setting of its own"
 echo "$STEP_TITLE"
+# Root may write anywhere; a folder where the file belongs stops the save all the same, and the game
+# starts with the default table.
+mkdir -p "$PLAY_DIR/KelvaneResults.txt"
 keys_window=()
 if [[ -n $WAYLAND ]]; then
   wayland_game=(-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET")

@@ -191,10 +191,24 @@ QAccessibleInterface *stringGridFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
+namespace {
+
+QString namedCell(const StringGrid *grid, int row, int column)
+{
+    return grid->accessibleColumnName(column) + u' ' + grid->cell(column, row);
+}
+
+} // namespace
+
 QString gridRowWords(const StringGrid *grid, int row)
 {
     QStringList cells;
     for (int column = 0; column < grid->columnCount(); ++column)
-        cells << grid->accessibleColumnName(column) + u' ' + grid->cell(column, row);
+        cells << namedCell(grid, row, column);
     return cells.join(QStringLiteral(", ")) + u'.';
+}
+
+QString gridCellWords(const StringGrid *grid, int row, int column)
+{
+    return namedCell(grid, row, column) + u'.';
 }

@@ -13,3 +13,5 @@ class StringGrid;
 // when the player walks the rows: each cell after its column's name, as a sighted player reads
 // a cell under its header ("Rank 1, NAME Zoe, Clicks 4, Level Beginner, Score 1736.").
 QString gridRowWords(const StringGrid *grid, int row);
+// One cell of such a row, after its column's name ("NAME Zoe."): the player walks along a row.
+QString gridCellWords(const StringGrid *grid, int row, int column);

@@ -20,6 +20,7 @@ FIRST_STEP_SECONDS = 30
 POLL_SECONDS = 0.1
 HOLD_SECONDS = 2.0
 PLAYER = "Zoe"
+SECOND_PLAYER = "Ann"
 REFUSED_LETTER = "\u0436"   # a Cyrillic letter, outside the results file's code page
 # A step typing a letter off the keyboard layout: xdotool lends it a spare key of the X server's
 # layout for the moment, which a nested compositor, holding the layout it read at its start, does not
@@ -31,11 +32,22 @@ OFF_THE_LAYOUT = "off the layout: "
 # however often the letter is refused.
 RETYPE_SECONDS = 3
 RETYPE_TIMES = 3
+# A step whose keys the window manager takes (openbox closes a window at Alt+F4); weston binds no key
+# to closing a window, so through it these steps are left out, as a group.
+WINDOW_MANAGER_KEYS = "window manager's keys: "
+X_ONLY = (OFF_THE_LAYOUT, WINDOW_MANAGER_KEYS)
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+# A spoken text holding a line break goes on over the log's next lines, indented, up to its end.
+# (A text echoed as typed ends in "'[{": left out, as before.)
+SPOKEN_START = re.compile(r"SPEECH OUTPUT: '(.*)")
+SPOKEN_ENDED = re.compile(r"'\s*\[?\{")
+SPOKEN_END = re.compile(r"^\s*(.*)'\s*\{")
+LOG_ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
-# step title, keys pressed (xdotool names), phrases heard after them, in this order.
+# step title, keys pressed (xdotool names), phrases heard after them, in this order, and optionally
+# phrases the step must not make Orca say.
 # "menu:KEY" opens a menu. Through a nested compositor the key stays down until the step's phrases
 # are heard: there a menu is a popup that grabs the keyboard with the serial of the key that opened
 # it, and weston refuses that grab, closing the popup at once, when the key's release reached it
@@ -73,6 +85,7 @@ STEPS = [
     ("F3 names the table and reads its first row", ["F3"],
      ["Winner dialog", f"High scores. Rank 1, NAME {PLAYER}, Clicks 4, Level Beginner, Score 1736."]),
     ("down a row", ["Down"], ["Rank 2, NAME Unknown, Clicks 999, Level Beginner, Score 0."]),
+    ("right along the row: one cell, after its column's name", ["Right"], ["NAME Unknown."]),
     ("Escape leaves the table", ["Escape"], ["Kelvane frame"]),
     ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
     ("Down opens it on Rules", ["menu:Down"], ["Rules."]),
@@ -97,8 +110,25 @@ STEPS = [
     ("Left to Options", ["menu:Left"], ["You current skill"]),
     ("Up to Clear Results", ["menu:Up"], ["Clear Results"]),
     ("Enter clears the table", ["Return"], ["High scores cleared."]),
+    # The first arrow after F2 only shows the frame when it is hidden; up from the top row goes nowhere
+    # either way, so the keyboard is on (1, 1) for the same four clicks as before.
+    (WINDOW_MANAGER_KEYS + "F2 and a second win in four clicks",
+     ["F2", "Up", "Right", "space", "Down", "Left", "space", "Right", "Right", "space", "Down", "Left", "space"],
+     ["Board solved in 4 clicks."]),
+    (WINDOW_MANAGER_KEYS + "three seconds later, the name entry again", [],
+     ["Winner dialog", "Insert You Name text", f"{PLAYER} selected"]),
+    (WINDOW_MANAGER_KEYS + "another name typed over the offered one", ["type:" + SECOND_PLAYER], []),
+    (WINDOW_MANAGER_KEYS + "Alt+F4 closes the entry", ["alt+F4"], ["Kelvane frame"]),
+    (WINDOW_MANAGER_KEYS + "F3 shows the table, the win ranked under the typed name, not an entry", ["F3"],
+     [f"High scores. Rank 1, NAME {SECOND_PLAYER}, Clicks 4, Level Beginner, Score 1736."],
+     ["Type your name", "Insert You Name"]),
+    (WINDOW_MANAGER_KEYS + "Escape leaves the table", ["Escape"], ["Kelvane frame"]),
     ("the File menu, opened on its first item", ["alt", "menu:Down"], ["New game..."]),
     ("EXIT, up from there", ["Up"], ["EXIT"]),
+    # A folder stands where the results file belongs (orca-game.sh): the save on the way out fails.
+    ("Enter on EXIT: the save fails, and its box says why", ["Return"],
+     ["File access denied", "The high scores could not be saved.", "KelvaneResults.txt: Is a directory"]),
+    ("Tab to Quit without saving", ["Tab"], ["Quit without saving"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
     # release that arrives while the game ends is kept by the accessibility bridge until the screen
     # reader answers, which may be after the end.)
@@ -114,6 +144,7 @@ class Transcript:
         self.offset = 0
         self.pending = ""
         self.echo_next = False
+        self.unfinished = None   # the lines so far of a spoken text that goes on over several
         self.heard = []   # (time, text, is_key_echo)
 
     def read(self):
@@ -124,13 +155,27 @@ class Transcript:
         lines = (self.pending + chunk).split("\n")
         self.pending = lines.pop()
         for line in lines:
+            if self.unfinished is not None and LOG_ENTRY.search(line):
+                self.unfinished = None   # not a spoken text after all
+            if self.unfinished is not None:
+                end = SPOKEN_END.search(line)
+                self.unfinished.append(end.group(1) if end else line.strip())
+                if end:
+                    self.hear(" ".join(self.unfinished))
+                    self.unfinished = None
+                continue
             if KEY_ECHO in line:
                 self.echo_next = True
                 continue
             match = SPOKEN.search(line)
             if match:
-                self.heard.append((time.monotonic(), match.group(1), self.echo_next))
-                self.echo_next = False
+                self.hear(match.group(1))
+            elif (start := SPOKEN_START.search(line)) and not SPOKEN_ENDED.search(line):
+                self.unfinished = [start.group(1)]
+
+    def hear(self, text):
+        self.heard.append((time.monotonic(), text, self.echo_next))
+        self.echo_next = False
 
     def speech_since(self, index):
         return [text for _, text, echo in self.heard[index:] if not echo]
@@ -185,8 +230,9 @@ def main():
     transcript = Transcript(log)
     marks = []
     try:
-        for number, (title, keys, phrases) in enumerate(STEPS, start=1):
-            if keys_window and title.startswith(OFF_THE_LAYOUT):
+        for number, (title, keys, phrases, *unsaid) in enumerate(STEPS, start=1):
+            unsaid = unsaid[0] if unsaid else []
+            if keys_window and title.startswith(X_ONLY):
                 print(f"step {number}: {title} (left out through a nested compositor)", flush=True)
                 continue
             transcript.read()
@@ -215,6 +261,11 @@ def main():
             finally:
                 if held:
                     subprocess.run(["xdotool", "keyup", held], check=False)
+            said = [phrase for phrase in unsaid if any(phrase in text for text in spoken)]
+            if said:
+                print(f"FAILED at step {number} ({title}): Orca said {said}, which this step must not make it"
+                      f" say; it said {spoken}", file=sys.stderr)
+                return 1
             if not phrases:
                 time.sleep(0.5)
         print(f"heard game: all {len(STEPS)} steps heard")

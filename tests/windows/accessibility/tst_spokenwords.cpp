@@ -76,6 +76,8 @@ private slots:
     void boardIsHeard();
     void newRowThenTheTableRowByRow();
     void rowsAreHeardWithTheirColumnNames();
+    void cellsAreHeardWithTheirColumnNames_data();
+    void cellsAreHeardWithTheirColumnNames();
     void rulesReadWhenShownThenLineByLine();
 
 private:
@@ -227,6 +229,42 @@ void TestSpokenWords::rowsAreHeardWithTheirColumnNames()
 
     Form1->Highscores1->trigger();
     QTRY_COMPARE(noteOf(Form2), QStringLiteral("High scores. Rank 1, NAME Zoe, Clicks 4, Level Beginner, Score 1736."));
+}
+
+void TestSpokenWords::cellsAreHeardWithTheirColumnNames_data()
+{
+    QTest::addColumn<QList<Qt::Key>>("keys");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("right: the name") << QList<Qt::Key> { Qt::Key_Right } << QStringLiteral("NAME Zoe.");
+    QTest::newRow("right twice: the clicks") << QList<Qt::Key> { Qt::Key_Right, Qt::Key_Right }
+                                             << QStringLiteral("Clicks 4.");
+    QTest::newRow("left from the first column stays on it") << QList<Qt::Key> { Qt::Key_Left }
+                                                            << QStringLiteral("Rank 1.");
+    QTest::newRow("right past the last column stays on it")
+        << QList<Qt::Key>(6, Qt::Key_Right) << QStringLiteral("Score 1736.");
+    QTest::newRow("back left") << QList<Qt::Key> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left }
+                               << QStringLiteral("NAME Zoe.");
+    QTest::newRow("down keeps the column") << QList<Qt::Key> { Qt::Key_Right, Qt::Key_Down, Qt::Key_Right }
+                                           << QStringLiteral("Clicks 999.");
+}
+
+void TestSpokenWords::cellsAreHeardWithTheirColumnNames()
+{
+    QFETCH(QList<Qt::Key>, keys);
+    QFETCH(QString, heard);
+    FormsFixture::winBeginnerGame();
+    confirmName(QStringLiteral("Zoe"));
+    for (Qt::Key key : keys)
+        QTest::keyClick(Form2, key);
+    QCOMPARE(noteOf(Form2), heard);
+    QVERIFY(Form2->isVisible());
+
+    // A new showing starts again on the first column.
+    Form2->StringGrid1Click();
+    Form1->Highscores1->trigger();
+    QTRY_VERIFY(Form2->isVisible());
+    QTest::keyClick(Form2, Qt::Key_Right);
+    QCOMPARE(noteOf(Form2), QStringLiteral("NAME Zoe."));
 }
 
 void TestSpokenWords::rulesReadWhenShownThenLineByLine()
