@@ -7,8 +7,8 @@
 # own with fresh /proc, /tmp, /run and /dev/shm, so their X servers, buses, sound servers,
 # compositors and screen reader work as on a machine of that release.
 # Usage: tools/test-other-release.sh [MAKE-TARGET...]     (default: test; JOBS as for make)
-# Environment: KELVANE_DEBIAN_MIRROR (default http://deb.debian.org/debian) and
-# KELVANE_DEBIAN_SECURITY (default http://deb.debian.org/debian-security).
+# Environment: KELVANE_DEBIAN_MIRROR and KELVANE_DEBIAN_SECURITY; by default the registries apt's
+# sources name for this machine's release and its security updates.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -27,8 +27,13 @@ case $here_release in
   *) echo "test-other-release: this machine runs '${here_release:-an unknown release}'; Debian 12 or 13 is needed" >&2; exit 1 ;;
 esac
 
-mirror=${KELVANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security=${KELVANE_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
+. tools/debian-mirror.sh
+mirror=${KELVANE_DEBIAN_MIRROR:-$(debian_mirror "$here_release")}
+security=${KELVANE_DEBIAN_SECURITY:-$(debian_mirror "$here_release-security")}
+[[ -n $mirror && -n $security ]] || {
+  echo "test-other-release: apt's sources name no registry for $here_release and $here_release-security; set KELVANE_DEBIAN_MIRROR and KELVANE_DEBIAN_SECURITY" >&2
+  exit 1
+}
 sources=("deb $mirror $release main" "deb $mirror $release-updates main" "deb $security $release-security main")
 
 cache=$top/build/other-release/$release
