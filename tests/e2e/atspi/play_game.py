@@ -215,18 +215,28 @@ def pointer_to(x, y, click=False):
 
 PRESS_EVENT = re.compile(r"^\[[0-9. ]+\]\s+wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, [0-9]+, 1\)")
 ACTIVATION_ASKED = re.compile(r"-> xdg_activation_token_v1@[0-9]+\.commit\(\)")
+# libwayland 1.21 writes an object interface@id; 1.23 writes interface#id and puts the event
+# queue's name, such as {Default Queue}, after the time.
+OBJECT_ID = re.compile(r"\b([a-z][a-z0-9_]*)#([0-9]+)")
+QUEUE_NAME = re.compile(r"^(\[[0-9. ]+\])\s+\{[^}]*\}")
+
+
+def protocol_log():
+    """The game's protocol log (KELVANE_PROTOCOL_LOG) line by line, as libwayland 1.21 writes it."""
+    with open(os.environ["KELVANE_PROTOCOL_LOG"], errors="replace") as log:
+        for line in log:
+            yield QUEUE_NAME.sub(r"\1", OBJECT_ID.sub(r"\1@\2", line))
 
 
 def presses_and_requests():
     """From the game's protocol log: how many presses it has had, and whether it asked for an
     activation after the last of them."""
     presses, asked = 0, False
-    with open(os.environ["KELVANE_PROTOCOL_LOG"], errors="replace") as log:
-        for line in log:
-            if PRESS_EVENT.match(line):
-                presses, asked = presses + 1, False
-            elif presses and ACTIVATION_ASKED.search(line):
-                asked = True
+    for line in protocol_log():
+        if PRESS_EVENT.match(line):
+            presses, asked = presses + 1, False
+        elif presses and ACTIVATION_ASKED.search(line):
+            asked = True
     return presses, asked
 
 
@@ -468,16 +478,14 @@ def name_box(window):
 
 def toplevels_made():
     """How many xdg toplevels the game has made so far, from its protocol log (KELVANE_PROTOCOL_LOG)."""
-    with open(os.environ["KELVANE_PROTOCOL_LOG"], errors="replace") as log:
-        return sum(".get_toplevel(new id xdg_toplevel@" in line for line in log)
+    return sum(".get_toplevel(new id xdg_toplevel@" in line for line in protocol_log())
 
 
 INCOMING_CLOSE = re.compile(r"^\[[0-9. ]+\]\s+xdg_toplevel@[0-9]+\.close\(\)")
 
 
 def close_requests_seen():
-    with open(os.environ["KELVANE_PROTOCOL_LOG"], errors="replace") as log:
-        return sum(bool(INCOMING_CLOSE.match(line)) for line in log)
+    return sum(bool(INCOMING_CLOSE.match(line)) for line in protocol_log())
 
 
 def expect_entry_takes_keys(app, window, keys, letter, after):
