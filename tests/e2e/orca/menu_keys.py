@@ -2,9 +2,11 @@
 
 With Orca listening to every key, the toolkit holds a key back until Orca answers; a menu opened by
 Alt and its letter must still open and stay open however late that answer comes. Each round:
-Alt+O (Options), Escape; Alt+H (Help), Left (Options), Right (Help), Escape; Alt+F (File), Escape.
-After each key the menus are read through the accessibility bus: exactly the menu expected is
-showing, and still is a moment later; after Escape none is. Keys go as in the Orca play
+Alt+O (Options), Escape; Alt+H (Help), Left (Options), Right, Right (Help), Escape; Alt+F (File),
+Escape. Left from Help opens Options on its first item, the levels, so the first Right opens them, as
+it does for a sighted player, and the second goes on to Help. After each key the menus are read
+through the accessibility bus: exactly the menus expected are showing, and still are a moment later;
+after Escape none is. Keys go as in the Orca play
 (hear_game.press: xdotool, through a nested compositor's X window when one is named).
 
 Usage: menu_keys.py ROUNDS [KEYS_WINDOW]
@@ -22,22 +24,25 @@ import kelvane_atspi as atspi  # noqa: E402
 from hear_game import press  # noqa: E402
 
 MENUS = ("File", "Options", "Help")
+LEVELS = ("Options", "You current skill...")
+LEVELS_NAME = "Options > levels"
 # A menu closed by a key held back and delivered late goes within this time of the Alt+letter
 # being seen; the menu must still be showing after it.
 STAYS_OPEN_SECONDS = 0.3
 KEY_EFFECT_SECONDS = 5
 TITLE_SECONDS = 30
 
-# (keys, the menu showing after them, or None for none)
+# (keys, the menus showing after them)
 ROUND = [
-    (["menu:alt+o"], "Options"),
-    (["Escape"], None),
-    (["menu:alt+h"], "Help"),
-    (["menu:Left"], "Options"),
-    (["menu:Right"], "Help"),
-    (["Escape"], None),
-    (["menu:alt+f"], "File"),
-    (["Escape"], None),
+    (["menu:alt+o"], ["Options"]),
+    (["Escape"], []),
+    (["menu:alt+h"], ["Help"]),
+    (["menu:Left"], ["Options"]),
+    (["menu:Right"], ["Options", LEVELS_NAME]),
+    (["menu:Right"], ["Help"]),
+    (["Escape"], []),
+    (["menu:alt+f"], ["File"]),
+    (["Escape"], []),
 ]
 
 
@@ -56,22 +61,20 @@ def showing_menus(popups):
 def expect(popups, wanted, round_number, keys, held):
     """Waits for the menu wanted (a key held down through a compositor is let go once it shows),
     then checks it is still the one showing a moment later."""
-    want = [wanted] if wanted else []
-
     def seen():
         return "menus showing: " + repr(showing_menus(popups))
 
-    what = f"round {round_number}, after {' '.join(keys)}: " + (f"the {wanted} menu alone showing" if wanted
+    what = f"round {round_number}, after {' '.join(keys)}: " + (f"the menus {wanted} alone showing" if wanted
                                                               else "no menu showing")
     try:
-        atspi.wait_for(lambda: showing_menus(popups) == want, what, KEY_EFFECT_SECONDS, describe=seen)
+        atspi.wait_for(lambda: showing_menus(popups) == wanted, what, KEY_EFFECT_SECONDS, describe=seen)
     finally:
         if held:
             subprocess.run(["xdotool", "keyup", held], check=False)
     if wanted:
         time.sleep(STAYS_OPEN_SECONDS)
         now = showing_menus(popups)
-        if now != want:
+        if now != wanted:
             raise atspi.NotFound(f"{what}: it opened, but {STAYS_OPEN_SECONDS:g}s later the menus showing"
                                  f" were {now!r}")
 
@@ -84,6 +87,7 @@ def main():
     atspi.find_window(app, atspi.APP_NAME, timeout=TITLE_SECONDS)
     press(["Return"], keys_window)
     popups = {name: popup_of(atspi.menu_item(app, name)) for name in MENUS}
+    popups[LEVELS_NAME] = popup_of(atspi.menu_item(app, *LEVELS))
     try:
         atspi.wait_for(lambda: not [w for w in atspi.windows(app) if atspi.is_showing(w)
                                     and atspi.role(w) == pyatspi.ROLE_DIALOG],
