@@ -92,6 +92,12 @@ def main():
         atspi.wait_for(lambda: not [w for w in atspi.windows(app) if atspi.is_showing(w)
                                     and atspi.role(w) == pyatspi.ROLE_DIALOG],
                        "the title picture put away", TITLE_SECONDS)
+        # Keys go to the window that has the keyboard: through a compositor the main window gets it a
+        # moment after the title picture has gone.
+        atspi.wait_for(lambda: [w for w in atspi.windows(app) if atspi.role(w) == pyatspi.ROLE_FRAME
+                                and atspi.states(w).contains(pyatspi.STATE_ACTIVE)],
+                       "the main window active", TITLE_SECONDS,
+                       describe=lambda: repr([atspi.describe(w) for w in atspi.windows(app)]))
         atspi.wait_for(lambda: showing_menus(popups) == [], "no menu showing at the start", KEY_EFFECT_SECONDS)
         started = time.monotonic()
         for number in range(1, rounds + 1):
