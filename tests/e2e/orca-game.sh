@@ -12,15 +12,22 @@
 # window manager then), the keys going through weston's X window; Orca itself stays an X client.
 # There it is heard as on X11 (the main window's cell is not announced again when the window comes
 # back).
-# Usage: orca-game.sh [--wayland] PATH/TO/kelvane TRANSCRIPT
+# With --menu-keys ROUNDS the same session plays the menu keys instead, ROUNDS times in a row
+# (orca/menu_keys.py: Alt+O, Alt+H, Left, Right, Alt+F, each menu read through the accessibility
+# bus), and the game is ended by the test; TRANSCRIPT is still what Orca said.
+# Usage: orca-game.sh [--wayland] [--menu-keys ROUNDS] PATH/TO/kelvane TRANSCRIPT
 set -euo pipefail
 
 WAYLAND=""
-if [[ ${1-} == --wayland ]]; then
-  WAYLAND=1
-  shift
-fi
-[[ $# -eq 2 ]] || { echo "usage: $0 [--wayland] PATH/TO/kelvane TRANSCRIPT" >&2; exit 2; }
+MENU_ROUNDS=""
+while [[ ${1-} == --* ]]; do
+  case $1 in
+    --wayland) WAYLAND=1; shift ;;
+    --menu-keys) MENU_ROUNDS=${2:?--menu-keys needs a number of rounds}; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[[ $# -eq 2 ]] || { echo "usage: $0 [--wayland] [--menu-keys ROUNDS] PATH/TO/kelvane TRANSCRIPT" >&2; exit 2; }
 GAME=$(realpath "$1")
 TRANSCRIPT=$(realpath -m "$2")
 HERE=$(dirname "$(realpath "$0")")
@@ -100,6 +107,18 @@ if [[ -n $WAYLAND ]]; then
   keys_window=("$WESTON_X_WINDOW")
 else
   start_x11_game
+fi
+
+if [[ -n $MENU_ROUNDS ]]; then
+  STEP_TITLE="the menu keys, $MENU_ROUNDS rounds in a row"
+  echo "$STEP_TITLE"
+  status=0
+  timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/orca/menu_keys.py" "$MENU_ROUNDS" "${keys_window[@]}" || status=$?
+  cp "$ORCA_LOG" "$TRANSCRIPT"
+  ((status == 0)) || fail "a menu key did not do what a sighted player sees it do (above)"
+  game_running || fail "the game ended during the menu keys"
+  echo "e2e menu keys with Orca: passed"
+  exit 0
 fi
 
 STEP_TITLE="play with keys alone and listen to Orca"
