@@ -16,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import kelvane_atspi as at
 
@@ -203,14 +204,38 @@ def visible_point(main, covered, least=2):
     return best
 
 
+POINTER_SETTLE_SECONDS = 0.3
+POINTER_TRIES = 3
+
+
 def pointer_to(x, y, click=False):
     """The compositor's pointer to a screen point, through its X window (KELVANE_KEYS_WINDOW)."""
     window = os.environ["KELVANE_KEYS_WINDOW"]
     # The X focus first, where the keys will be sent: a focus that moves with the pointer makes the
     # nested compositor drop its own keyboard focus as the key sender takes it back.
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)] + (["click", "1"] if click else []),
-                   check=True)
+    # Moved and clicked in one go, a busy nested weston took the click where its pointer was before
+    # (its panel's launcher, which opened a terminal over the game). So the pointer comes by way of
+    # a neighbouring point, is given a moment to arrive, and only then clicks.
+    logged = bool(os.environ.get("KELVANE_PROTOCOL_LOG"))
+    for _ in range(POINTER_TRIES):
+        presses_before = presses_and_requests()[0] if logged else 0
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x + 1), str(y)], check=True)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)], check=True)
+        if not click:
+            return
+        time.sleep(POINTER_SETTLE_SECONDS)
+        subprocess.run(["xdotool", "click", "1"], check=True)
+        # Where the game logs its protocol, a click that missed it shows as a press it never had.
+        if not logged:
+            return
+        try:
+            at.wait_for(lambda: presses_and_requests()[0] > presses_before, "the click in the game's protocol log",
+                        POINTER_SETTLE_SECONDS * 5)
+            return
+        except at.NotFound:
+            print("  the click did not reach the game; the pointer is moved and clicks again")
+    raise at.NotFound(f"a click at ({x},{y}) that reaches the game, in {POINTER_TRIES} tries")
 
 
 PRESS_EVENT = re.compile(r"^\[[0-9. ]+\]\s+wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, [0-9]+, 1\)")
