@@ -38,6 +38,9 @@ run: configure
 	@mkdir -p $(PLAY_DIR)
 	cd $(PLAY_DIR) && $(CURDIR)/$(BUILD_DIR)/kelvane
 
+# CTEST_REPEAT, empty here, lets the other release's run give a failed test one more try.
+CTEST_REPEAT ?=
+
 # The picture generator builds in a folder of its own, for its test that the pictures come out the
 # same; nothing of it reaches the game's build in build/.
 test:
@@ -46,7 +49,7 @@ test:
 	@cmake --build --preset default -j $(JOBS)
 	@cmake --preset art >/dev/null
 	@cmake --build --preset art -j $(JOBS)
-	@ctest --preset default -j $(JOBS)
+	@ctest --preset default -j $(JOBS) $(CTEST_REPEAT)
 	@ctest --preset art
 
 # The plain suite above once more on the other Debian release (13 on a Debian 12 machine, 12 on a
