@@ -11,6 +11,16 @@ out=$(appstreamcli validate --no-net "$meta" 2>&1)
 rc=$?
 expect "appstreamcli validate --no-net passes:
 $out" test "$rc" -eq 0
+# Pedantic, every note is a fault but one: AppStream before 1.0 does not know <developer>, the tag
+# 1.0 brought in for <developer_name>, and notes it as unknown (an info) while reading past it.
+out=$(appstreamcli validate --pedantic --no-net "$meta" 2>&1)
+notes=$(grep -E '^ *[EWIP]: ' <<<"$out")
+appstream=$(appstreamcli --version | sed -n 's/^AppStream version: //p')
+if [[ $(printf '%s\n' "$appstream" 1.0 | sort -V | head -n 1) != 1.0 ]]; then
+  notes=$(grep -vE '^ *I: [^ ]+:[0-9]+: unknown-tag developer$' <<<"$notes")
+fi
+expect "appstreamcli $appstream validate --pedantic --no-net notes nothing:
+$out" test -z "$notes"
 out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1)
 rc=$?
 expect "appstreamcli validate-tree --no-net passes on the install tree:

@@ -293,7 +293,8 @@ void TestResultsStore::links()
     };
     const bool linkIsOthers = linkCase == LinkCase::OthersLinkInSharedFolder || linkCase == LinkCase::OthersLinkInPlainFolder;
     if ((linkIsOthers && !giveAway(path, true)) || (linkCase == LinkCase::OwnLinkToOthersFile && !giveAway(target, false)))
-        QSKIP(qPrintable(QStringLiteral("this file system does not let even root hand a file to another user (%1)")
+        QSKIP(qPrintable(QStringLiteral("root may not hand a file to another user here: a user namespace mapping no other "
+                                            "user, or a file system keeping its own owners (%1)")
                              .arg(QString::fromLocal8Bit(std::strerror(errno)))));
     const mode_t folderMode = linkCase == LinkCase::OthersLinkInSharedFolder ? kSharedFolderMode : kPlainFolderMode;
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), folderMode), 0);

@@ -735,7 +735,8 @@ void TestSaveFaults::fileSwappedBeforeTheOpenIsNotRead()
     const passwd *nobody = ::getpwnam("nobody");
     if (swappedFor == QLatin1String("link")
         && (!nobody || ::chown(QFile::encodeName(elsewhere).constData(), nobody->pw_uid, static_cast<gid_t>(-1)) != 0))
-        QSKIP("handing a file to another user needs root, a user 'nobody' and a file system that allows it");
+        QSKIP("handing a file to another user needs root, a user 'nobody', and a user namespace and a file "
+              "system that allow it");
 
     const Run run = runStoppedAt(dir.path(), { "--load", "--win", "Ann" }, QStringLiteral("openat"),
                                  Target::ResultsFile, [&] {
