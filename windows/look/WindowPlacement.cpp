@@ -51,7 +51,10 @@ public:
         if (watched != m_window || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show))
             return false;
         const QSize frameExtra = m_window->frameGeometry().size() - m_window->geometry().size();
-        if (!frameExtra.isNull() && !frameExtra.isEmpty()) {
+        // A title bar alone (no side or bottom borders, as mutter and KWin's usual theme draw it)
+        // is a frame too, though it adds no width.
+        const bool framed = !frameExtra.isNull() && frameExtra.width() >= 0 && frameExtra.height() >= 0;
+        if (framed) {
             const QPoint position = m_window->frameGeometry().topLeft();
             m_window->removeEventFilter(this);
             m_window->resize(m_outerSize - frameExtra);
