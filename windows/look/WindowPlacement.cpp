@@ -12,12 +12,17 @@ namespace WindowPlacement {
 
 namespace {
 
+// None while the frame is unknown. Before the window manager has told the frame's extents, Qt
+// measures the frame from the window it was put into, which KWin sizes only later: a frame
+// smaller than the window is that guess, not a frame.
 QMargins knownFrameMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
-    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-             frame.bottom() - client.bottom() };
+    const QMargins margins { client.left() - frame.left(), client.top() - frame.top(),
+                             frame.right() - client.right(), frame.bottom() - client.bottom() };
+    const bool outside = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return outside ? margins : QMargins();
 }
 
 } // namespace
