@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Plays Kelvane on Qt's Wayland platform under GNOME's compositor (mutter) or Plasma's (KWin), each
-# nested in an X server of our own, with a private session bus and AT-SPI registry; the game is
-# driven through the accessibility tree, the pointer and keys through the compositor's X window.
-# Checks what a player meets there: each window the game opens (title picture aside) has the
-# keyboard by itself, and the table, Rules and About go with one Escape; a click on the main
+# Plays Kelvane on Qt's Wayland platform under GNOME's compositor (mutter), Plasma's (KWin) or
+# sway, each nested in an X server of our own, with a private session bus and AT-SPI registry; the
+# game is driven through the accessibility tree, the pointer and keys through the compositor's X
+# window. Checks what a player meets there: each window the game opens (title picture aside) has
+# the keyboard by itself, and the table, Rules and About go with one Escape; a click on the main
 # window while the table is up and while the name entry waits leaves the keyboard with them; on
-# KWin, its own close request for the main window during the name entry is refused without any
-# window made again, and the main window minimised and restored brings the entry back with it. The
-# win is then confirmed, the table left, the game quit through File > EXIT, and the results file
-# checked. Screenshots of each stage go to SHOT_DIR, if given.
-# Usage: compositor-game.sh mutter|kwin PATH/TO/kelvane [SHOT_DIR]
+# KWin and sway, the compositor's own close request for the main window during the name entry (on
+# sway its `kill`) is refused without any window made again, and on KWin the main window minimised
+# and restored brings the entry back with it. The win is then confirmed, the table left, the game
+# quit through File > EXIT, and the results file checked. Screenshots of each stage go to SHOT_DIR,
+# if given.
+# Usage: compositor-game.sh mutter|kwin|sway PATH/TO/kelvane [SHOT_DIR]
 set -euo pipefail
 
-[[ $# -ge 2 && $# -le 3 ]] || { echo "usage: $0 mutter|kwin PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
+[[ $# -ge 2 && $# -le 3 ]] || { echo "usage: $0 mutter|kwin|sway PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
 WHICH=$1
 GAME=$(realpath "$2")
 SHOT_DIR=${3:+$(realpath -m "$3")}
@@ -53,6 +54,7 @@ trap 'fail "interrupted"' INT TERM
 
 require_atspi_tools Xvfb xdotool import
 [[ -x $GAME ]] || fail "no game program at $GAME"
+activation=()
 case $WHICH in
 mutter)
   # mutter has no way to be asked from outside to close or minimise a window of a Wayland client.
@@ -62,6 +64,12 @@ kwin)
   export KELVANE_CLOSE_MAIN="bash $HERE/kwin-window.sh close $MAIN_CAPTION"
   export KELVANE_MINIMISE_MAIN="bash $HERE/kwin-window.sh minimise $MAIN_CAPTION"
   export KELVANE_RESTORE_MAIN="bash $HERE/kwin-window.sh restore $MAIN_CAPTION" ;;
+sway)
+  # It only marks a window urgent when the game asks for the keyboard (focus_on_window_activation).
+  activation=(--activation-refused)
+  # Its `kill` sends the window the compositor's close request (xdg_toplevel.close).
+  at_entry=click,close
+  export KELVANE_CLOSE_MAIN="swaymsg '[title=\"^$MAIN_CAPTION\$\"] kill'" ;;
 *) fail "no such compositor: $WHICH" ;;
 esac
 shot_options=(--screenshooter x11)
@@ -102,7 +110,7 @@ STEP_TITLE="play through the accessibility tree, the pointer and keys through $W
 KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$COMPOSITOR_X_WINDOW" \
   timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
   --title-by press --confirm-by press --visit-high-scores --click-main-window --visit-help \
-  --keyboard-on-open --at-entry "$at_entry" "${shot_options[@]}" ||
+  --keyboard-on-open "${activation[@]}" --at-entry "$at_entry" "${shot_options[@]}" ||
   fail "the play on $WHICH stopped (its message is above)"
 
 STEP_TITLE="the game ends by itself with status 0 after File > EXIT"

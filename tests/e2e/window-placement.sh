@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Under a real window manager (openbox), every showing of the high-score window, the first
-# included, has its outer size and sits centred on the main window, frame and all; so does the about
-# window. Outer geometry is read as the window manager reports it (_NET_FRAME_EXTENTS).
-# Usage: window-placement.sh PATH/TO/kelvane
+# Under a real X11 window manager (openbox; Plasma's kwin_x11, with its usual decoration or with
+# none; GNOME's mutter), every window stands where the game puts it: the main window at its place
+# with its outer size, and the title picture, every showing of the high-score window (the first
+# included, and as the name entry), the rules card and the about window centred on the main
+# window, frame and all. Outer geometry is read as the window manager reports it
+# (_NET_FRAME_EXTENTS). Each manager runs on an X server, HOME, runtime folder and session bus of
+# the test's own. Screenshots go to SHOT_DIR, if given.
+# Usage: window-placement.sh openbox|kwin|kwin-bare|mutter PATH/TO/kelvane [SHOT_DIR]
 set -euo pipefail
 
-[[ $# -eq 1 ]] || { echo "usage: $0 PATH/TO/kelvane" >&2; exit 2; }
-GAME=$(realpath "$1")
+[[ $# -ge 2 && $# -le 3 ]] || { echo "usage: $0 openbox|kwin|kwin-bare|mutter PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
+WM=$1
+GAME=$(realpath "$2")
+SHOT_DIR=${3:+$(realpath -m "$3")}
 HERE=$(dirname "$(realpath "$0")")
 
 STEP_TITLE="prepare"
 unset DISPLAY
-WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-placement.XXXXXX")
+WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-placement-$WM.XXXXXX")
 
 step() { STEP_TITLE=$1; echo "step: $STEP_TITLE"; }
 fail() {
@@ -25,8 +31,11 @@ fail() {
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/game-process.sh"
 source "$HERE/lib/openbox.sh"
+source "$HERE/lib/atspi-session.sh"
+source "$HERE/lib/x11-window-managers.sh"
 
-readonly MAIN_WIDTH=585 MAIN_HEIGHT=420
+readonly MAIN_LEFT=204 MAIN_TOP=126 MAIN_WIDTH=585 MAIN_HEIGHT=420
+readonly RULES_WIDTH=321 RULES_HEIGHT=305 RULES_TITLE="RULES"
 readonly SCORES_WIDTH=544 SCORES_HEIGHT=375 SCORES_TITLE="W I N N E R ! ! !"
 readonly ABOUT_TITLE="About The Kelvane"
 readonly SPLASH_WIDTH=670 SPLASH_HEIGHT=478
@@ -34,7 +43,8 @@ KEEP="${KELVANE_KEEP_WORK_DIR-}"   # set it to look at the screenshots afterward
 
 cleanup() {
   stop_game
-  stop_openbox
+  stop_window_manager
+  stop_atspi_session
   stop_xserver
   [[ -n $KEEP ]] && echo "  kept $WORK_DIR" >&2 || rm -rf "$WORK_DIR"
 }
@@ -61,20 +71,66 @@ expect_centred() {
   echo "  $what: $READING"
 }
 
-step "start an X server, a window manager and the game"
+# A mapped window with this title and client size, framed or not (the title picture and the rules
+# card have no frame, and some managers then set no frame extents).
+shown_window() {
+  local title=$1 width=$2 height=$3 id
+  for id in $(xdotool search --onlyvisible --name "^${title//!/\\!}\$" 2>/dev/null); do
+    [[ $(window_title "$id") == "$title" ]] || continue
+    xwininfo -id "$id" | awk -v w="$width" -v h="$height" '/^ *Width:/ { ww = $NF } /^ *Height:/ { hh = $NF }
+      END { exit !(ww == w && hh == h) }' || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+# True when the main window's frame stands where the game puts it, at its outer size.
+main_in_place() {
+  local x y w h
+  read -r x y w h < <(outer_geometry "$MAIN")
+  READING="outer ${w}x${h} at ($x,$y)"
+  [[ $x == "$MAIN_LEFT" && $y == "$MAIN_TOP" && $w == "$MAIN_WIDTH" && $h == "$MAIN_HEIGHT" ]]
+}
+
+# Closes a window as its title bar's close button would: the manager asks the window to close.
+close_window() { wmctrl -i -c "$1"; }
+
+keep_screenshot() {
+  [[ -n $SHOT_DIR ]] || return 0
+  mkdir -p "$SHOT_DIR"
+  take_screenshot && cp "$SCREENSHOT" "$SHOT_DIR/$WM-$1.png"
+}
+
+step "start an X server, $WM and the game"
+for tool in Xvfb xdotool xprop xwininfo wmctrl import; do
+  command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
+done
 start_xserver
-start_openbox
+start_session_bus
+start_window_manager "$WM"
 start_x11_game
 
-step "put the title picture away"
-wait_until main_id || fail "no framed main window"
-# The title picture covers the middle of the main window.
-read -r mx my mw mh < <(outer_geometry "$(main_id)")
-sleep 0.5
-click_at $((mx + mw / 2)) $((my + mh / 2))
-sleep 0.3
+step "the main window and the title picture over it"
 wait_until main_id || fail "no framed main window"
 MAIN=$(main_id)
+wait_until main_in_place || { main_in_place || fail "the main window is not where the game puts it: $READING"; }
+echo "  main window: $READING"
+wait_until shown_window Kelvane "$SPLASH_WIDTH" "$SPLASH_HEIGHT" || fail "no title picture"
+expect_centred "title picture" "$(shown_window Kelvane "$SPLASH_WIDTH" "$SPLASH_HEIGHT")" "$SPLASH_WIDTH" "$SPLASH_HEIGHT"
+keep_screenshot title-picture
+
+step "put the title picture away"
+read -r mx my mw mh < <(outer_geometry "$MAIN")
+# The picture takes clicks once it has been drawn, which a loaded machine may delay: click again
+# until it goes.
+splash_clicked_away() {
+  shown_window Kelvane "$SPLASH_WIDTH" "$SPLASH_HEIGHT" || return 0
+  click_at $((mx + mw / 2)) $((my + mh / 2))
+  sleep 0.5
+  return 1
+}
+wait_until splash_clicked_away || fail "the title picture stayed after clicks on it"
 
 for showing in first second; do
   step "the $showing showing of the high-score window"
@@ -82,37 +138,48 @@ for showing in first second; do
   press_keys F3
   wait_until framed_window "$SCORES_TITLE" || fail "no high-score window"
   expect_centred "high-score window ($showing showing)" "$(framed_window "$SCORES_TITLE")" "$SCORES_WIDTH" "$SCORES_HEIGHT"
-  [[ $showing == first ]] && take_screenshot && cp "$SCREENSHOT" "$WORK_DIR/scores-first.png"
+  [[ $showing == first ]] && keep_screenshot table
   press_keys Escape
   wait_until eval '! framed_window "$SCORES_TITLE"' || fail "the high-score window stayed after Escape"
 done
 
-step "the first showing of the about window"
+step "the rules card"
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
-# The menu bar from the keyboard: Alt opens it on File; Left wraps round to Help.
-press_keys alt
-press_keys Left Down Down Return
-wait_until framed_window "$ABOUT_TITLE" || fail "no about window"
-expect_centred "about window" "$(framed_window "$ABOUT_TITLE")"
+press_keys alt+h Down Return
+wait_until shown_window "$RULES_TITLE" "$RULES_WIDTH" "$RULES_HEIGHT" || fail "Alt+H, Down, Enter opened no rules card"
+expect_centred "rules card" "$(shown_window "$RULES_TITLE" "$RULES_WIDTH" "$RULES_HEIGHT")" "$RULES_WIDTH" "$RULES_HEIGHT"
+keep_screenshot rules
+press_keys Escape
+wait_until eval '! shown_window "$RULES_TITLE" "$RULES_WIDTH" "$RULES_HEIGHT"' || fail "the rules card stayed after Escape"
+
+for showing in first second; do
+  step "the $showing showing of the about window"
+  xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
+  press_keys alt+h Down Down Return
+  wait_until framed_window "$ABOUT_TITLE" || fail "Alt+H, Down, Down, Enter opened no about window"
+  expect_centred "about window ($showing showing)" "$(framed_window "$ABOUT_TITLE")"
+  [[ $showing == first ]] && keep_screenshot about
+  close_window "$(framed_window "$ABOUT_TITLE")"
+  wait_until eval '! framed_window "$ABOUT_TITLE"' || fail "the about window stayed after its close request"
+done
 
 step "the name entry after a win, and again with F3 after closing it"
-press_keys alt+F4
-wait_until eval '! framed_window "$ABOUT_TITLE"' || fail "the about window stayed after Alt+F4"
 win_framed_beginner_game "$MAIN"
 # Three seconds after the win.
-sleep 3
 wait_until framed_window "$SCORES_TITLE" || fail "no name entry after the win"
 expect_centred "name entry" "$(framed_window "$SCORES_TITLE")" "$SCORES_WIDTH" "$SCORES_HEIGHT"
-press_keys alt+F4
-wait_until eval '! framed_window "$SCORES_TITLE"' || fail "the name entry stayed after Alt+F4"
+keep_screenshot name-entry
+close_window "$(framed_window "$SCORES_TITLE")"
+wait_until eval '! framed_window "$SCORES_TITLE"' || fail "the name entry stayed after its close request"
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
 press_keys F3
 wait_until framed_window "$SCORES_TITLE" || fail "no name entry after F3"
 expect_centred "name entry after F3" "$(framed_window "$SCORES_TITLE")" "$SCORES_WIDTH" "$SCORES_HEIGHT"
-take_screenshot && cp "$SCREENSHOT" "$WORK_DIR/entry-again.png"
 press_keys Return
+wait_until eval '! framed_window "$SCORES_TITLE"' || fail "the name entry stayed after Return"
 
 step "quit"
-xdotool windowactivate --sync "$MAIN" 2>/dev/null || true
-press_keys alt+F4
-echo "window placement checks passed"
+wait_until main_in_place || fail "the main window moved or changed its size: $READING"
+close_window "$MAIN"
+expect_game_exit "the main window's close request"
+echo "window placement checks passed under $WM"

@@ -12,12 +12,17 @@ namespace WindowPlacement {
 
 namespace {
 
+// None while the frame is unknown. Before the window manager has told the frame's extents, Qt
+// measures the frame from the window it was put into, which KWin sizes only later: a frame
+// smaller than the window is that guess, not a frame.
 QMargins knownFrameMargins(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
-    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-             frame.bottom() - client.bottom() };
+    const QMargins margins { client.left() - frame.left(), client.top() - frame.top(),
+                             frame.right() - client.right(), frame.bottom() - client.bottom() };
+    const bool outside = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return outside ? margins : QMargins();
 }
 
 } // namespace
@@ -51,7 +56,10 @@ public:
         if (watched != m_window || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show))
             return false;
         const QSize frameExtra = m_window->frameGeometry().size() - m_window->geometry().size();
-        if (!frameExtra.isNull() && !frameExtra.isEmpty()) {
+        // A title bar alone (no side or bottom borders, as mutter and KWin's usual theme draw it)
+        // is a frame too, though it adds no width.
+        const bool framed = !frameExtra.isNull() && frameExtra.width() >= 0 && frameExtra.height() >= 0;
+        if (framed) {
             const QPoint position = m_window->frameGeometry().topLeft();
             m_window->removeEventFilter(this);
             m_window->resize(m_outerSize - frameExtra);

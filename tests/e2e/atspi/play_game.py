@@ -761,6 +761,10 @@ def main():
     parser.add_argument("--screenshooter", choices=("x11", "weston"), default="x11")
     parser.add_argument("--keyboard-on-open", action="store_true",
                         help="expect every window the game opens to have the keyboard by itself")
+    parser.add_argument("--activation-refused", action="store_true",
+                        help="the compositor never moves the keyboard on a window's request (sway marks it "
+                             "urgent): after a click on the main window at the name entry, the table that "
+                             "follows has to take its Escape from where the keyboard stayed")
     parser.add_argument("--at-entry", default="",
                         help="comma-separated, in order, while the name entry waits: click (the main window), "
                              "close (KELVANE_CLOSE_MAIN), minimise (KELVANE_MINIMISE_MAIN, KELVANE_RESTORE_MAIN)")
@@ -799,7 +803,7 @@ def main():
         enter_name(app, window, keys, options.player, options.confirm_by)
         step("read the new row of the table through the table interface, then leave it with Escape")
         read_table(app, [options.player, str(clicks), BEGINNER, BEGINNER_SCORE_AFTER_4])
-        leave_table(app, keys)
+        leave_table(app, keys, just_opened=not (options.activation_refused and "click" in at_entry))
         if not options.stay:
             quit_game(app)
     except at.NotFound as error:

@@ -42,11 +42,9 @@ a11y_bus_address() {
   [[ -n $reply ]] && echo "$reply"
 }
 
-start_atspi_session() {
-  local tool
-  for tool in dbus-daemon dbus-send "$ATSPI_LIBEXEC/at-spi-bus-launcher" "$ATSPI_LIBEXEC/at-spi2-registryd"; do
-    command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
-  done
+# HOME and XDG_RUNTIME_DIR of our own, and a session bus in it with nothing on it yet.
+start_session_bus() {
+  command -v dbus-daemon >/dev/null || fail "'dbus-daemon' is missing; tools/install-deps.sh installs it"
   export HOME="$WORK_DIR/home" XDG_RUNTIME_DIR="$WORK_DIR/runtime"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
@@ -61,6 +59,14 @@ start_atspi_session() {
   wait_until grep -q '^unix:' "$address_file" || fail "the session bus gave no address: $(tail -3 "$WORK_DIR/session-bus.log")"
   DBUS_SESSION_BUS_ADDRESS=$(head -1 "$address_file")
   export DBUS_SESSION_BUS_ADDRESS
+}
+
+start_atspi_session() {
+  local tool
+  for tool in dbus-daemon dbus-send "$ATSPI_LIBEXEC/at-spi-bus-launcher" "$ATSPI_LIBEXEC/at-spi2-registryd"; do
+    command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
+  done
+  start_session_bus
 
   # The launcher owns org.a11y.Bus on the session bus and runs the accessibility bus as its child;
   # it stops that bus when it ends.

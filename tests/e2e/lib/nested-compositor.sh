@@ -1,4 +1,4 @@
-# GNOME's and Plasma's Wayland compositors, each nested in our X server through its X11 backend,
+# GNOME's, Plasma's and sway's Wayland compositors, each nested in our X server through its X11 backend,
 # so that the pointer and the keys reach their clients through one X window, as with weston.
 # Sourced, not run. Needs: WORK_DIR, fail, wait_until (lib/xsession.sh), DISPLAY (our Xvfb), and
 # XDG_RUNTIME_DIR, HOME and DBUS_SESSION_BUS_ADDRESS of our own (lib/atspi-session.sh).
@@ -48,13 +48,47 @@ start_kwin() {
   COMPOSITOR_PID=$!
 }
 
-# start_compositor mutter|kwin
+readonly SWAY_USER=nobody
+
+# sway refuses to run as root, so it runs as an unprivileged user, to whom our runtime folder is
+# handed (root, running the rest of the test, still reaches everything in it). It names its Wayland
+# socket itself; a link gives it our name.
+start_sway() {
+  local tool
+  for tool in sway swaymsg setpriv; do
+    command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
+  done
+  chmod o+x "$WORK_DIR"
+  chown "$SWAY_USER" "$XDG_RUNTIME_DIR"
+  printf 'xwayland disable\noutput * resolution %dx%d\n' "$COMPOSITOR_WIDTH" "$COMPOSITOR_HEIGHT" \
+    >"$XDG_RUNTIME_DIR/sway.config"
+  timeout -k 5 "$COMPOSITOR_LIFETIME_SECONDS" setpriv --reuid="$SWAY_USER" --regid=nogroup --clear-groups \
+    env -i PATH=/usr/bin:/bin HOME="$XDG_RUNTIME_DIR" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" DISPLAY="$DISPLAY" \
+    WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$XDG_RUNTIME_DIR/sway.config" >>"$COMPOSITOR_LOG" 2>&1 &
+  COMPOSITOR_PID=$!
+  sway_socket() {
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+      [[ -S $socket ]] && echo "$socket" && return 0
+    done
+    return 1
+  }
+  wait_until sway_socket || fail "sway gave no socket: $(tail -3 "$COMPOSITOR_LOG")"
+  ln -s "$(basename "$(sway_socket)")" "$XDG_RUNTIME_DIR/$COMPOSITOR_SOCKET"
+  wait_until compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" || fail "sway gave no IPC socket: $(tail -3 "$COMPOSITOR_LOG")"
+  SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -1)
+  export SWAYSOCK
+}
+
+# start_compositor mutter|kwin|sway
 start_compositor() {
   COMPOSITOR=$1
   command -v xdotool >/dev/null || fail "'xdotool' is missing; tools/install-deps.sh installs it"
   case $COMPOSITOR in
   mutter) start_mutter ;;
   kwin) start_kwin ;;
+  sway) start_sway ;;
   *) fail "no such compositor: $COMPOSITOR" ;;
   esac
   wait_until test -S "$XDG_RUNTIME_DIR/$COMPOSITOR_SOCKET" ||

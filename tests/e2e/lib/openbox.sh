@@ -1,6 +1,6 @@
 # A real window manager (openbox) on our X server, and what it tells of the windows it frames.
 # Sourced, not run. Needs: WORK_DIR, fail, wait_until, window_title, click_at, take_screenshot and
-# menu_bar_height (lib/xsession.sh).
+# menu_bar_height (lib/xsession.sh), and the title picture's SPLASH_WIDTH and SPLASH_HEIGHT.
 # Call stop_openbox from the EXIT trap.
 
 WM_PID=""
@@ -42,12 +42,15 @@ framed_window() {
   return 1
 }
 
-# The main window; the title picture is titled "Kelvane" too, but has no frame.
+# The framed main window. The title picture is titled "Kelvane" too; it has no frame, but a manager
+# that draws no decorations frames nothing, so it is told apart by its size (SPLASH_WIDTH and
+# SPLASH_HEIGHT, of the script).
 main_id() {
-  local id extents
+  local id
   for id in $(xdotool search --onlyvisible --name '^Kelvane$' 2>/dev/null); do
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
-    [[ -n $extents && $extents != "0 0 0 0" ]] || continue
+    xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' || continue
+    xwininfo -id "$id" | awk -v w="$SPLASH_WIDTH" -v h="$SPLASH_HEIGHT" '/^ *Width:/ { ww = $NF }
+      /^ *Height:/ { hh = $NF } END { exit ww == w && hh == h }' || continue
     echo "$id"; return 0
   done
   return 1
