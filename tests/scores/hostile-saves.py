@@ -186,7 +186,9 @@ def game_ended(how, plant=None):
         print('   ... did not end within 5 s', errors.strip()[-200:])
 
 
-random.seed(28)
+# A fixed seed, so that a rerun meets the same kill instants.
+RACE_SEED = 20261219
+random.seed(RACE_SEED)
 for copies in (2, 3, 5):
     for _ in range(3):
         race(copies)
