@@ -18,28 +18,15 @@ WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-links.XXXXXX")
 source "$HERE/lib/failure.sh"
 failure_context() { echo ", $LINK_CASE"; }
 
-source "$HERE/lib/xsession.sh"
-source "$HERE/lib/resultsfile.sh"
-source "$HERE/lib/game-process.sh"
-source "$HERE/lib/beginner-game.sh"
+source "$HERE/lib/x11-play.sh"
 
 readonly PLAYER="Link Tester"
 readonly OTHER_USER=nobody
 readonly OTHERS_FILE_BYTES=10000
 
-cleanup() {
-  stop_game
-  stop_xserver
-  leave_work_dir
-}
-trap cleanup EXIT
-trap 'fail "interrupted"' INT TERM
-
-check_e2e_tools
-[[ -x $GAME ]] || fail "no game program at $GAME"
+begin_x11_play
 ELSEWHERE="$WORK_DIR/elsewhere"
-mkdir -p "$PLAY_DIR" "$ELSEWHERE"
-RESULTS="$PLAY_DIR/KelvaneResults.txt"
+mkdir -p "$ELSEWHERE"
 
 step 1 "plant the link: $LINK_CASE"
 case $LINK_CASE in

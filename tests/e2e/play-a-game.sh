@@ -15,10 +15,7 @@ WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-e2e.XXXXXX")
 
 source "$HERE/lib/failure.sh"
 
-source "$HERE/lib/xsession.sh"
-source "$HERE/lib/resultsfile.sh"
-source "$HERE/lib/game-process.sh"
-source "$HERE/lib/beginner-game.sh"
+source "$HERE/lib/x11-play.sh"
 
 # The error box's icon sits in its top-left corner.
 readonly ICON_AREA=64 ICON_MIN_RED_SHARE=0.02
@@ -28,14 +25,6 @@ readonly DAMAGED_RECORDS=9
 readonly PLAYER_NAME="Zoë Tester"             # typed, as UTF-8
 readonly KEYBOARD_LAYOUT=al                   # Albanian: ë on a key of its own
 readonly PLAYER_NAME_1252=$'Zo\xeb Tester'    # stored, as Windows-1252
-
-cleanup() {
-  stop_game
-  stop_xserver
-  leave_work_dir
-}
-trap cleanup EXIT
-trap 'fail "interrupted"' INT TERM
 
 # True when top-level window A is above window B: xwininfo lists the root's children top first.
 stacked_above() {
@@ -47,15 +36,12 @@ stacked_above() {
 
 # ---- the play --------------------------------------------------------------------------------
 
-check_e2e_tools
-[[ -x $GAME ]] || fail "no game program at $GAME"
-mkdir "$WORK_DIR/play"
-RESULTS="$WORK_DIR/play/KelvaneResults.txt"
+begin_x11_play
 
 step 1 "start the game in a fresh X server and click the title picture away"
 start_xserver
 set_keyboard_layout "$KEYBOARD_LAYOUT"
-echo "  display $DISPLAY, working directory $WORK_DIR/play"
+echo "  display $DISPLAY, working directory $PLAY_DIR"
 start_x11_game
 start_through_splash
 

@@ -18,27 +18,13 @@ WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-session-end.XXXXXX")
 source "$HERE/lib/failure.sh"
 failure_context() { echo ", $ENDING"; }
 
-source "$HERE/lib/xsession.sh"
-source "$HERE/lib/resultsfile.sh"
-source "$HERE/lib/game-process.sh"
-source "$HERE/lib/beginner-game.sh"
+source "$HERE/lib/x11-play.sh"
 
 readonly PLAYER="Sig Nal"
 # Below a whole table (8040 bytes), above anything the game prints: the save's write stops short.
 readonly SMALL_FILE_LIMIT_KIB=6
 
-cleanup() {
-  stop_game
-  stop_xserver
-  leave_work_dir
-}
-trap cleanup EXIT
-trap 'fail "interrupted"' INT TERM
-
-check_e2e_tools
-[[ -x $GAME ]] || fail "no game program at $GAME"
-mkdir -p "$PLAY_DIR"
-RESULTS="$PLAY_DIR/KelvaneResults.txt"
+begin_x11_play
 OLD="$WORK_DIR/old-results"
 write_table Old 9 Expert 999 >"$OLD"
 cp "$OLD" "$RESULTS"
