@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ResultsBytes.h"
 #include "ResultsFile.h"
 #include "ResultsStore.h"
@@ -70,21 +71,6 @@ ResultsTable heldTable()
     for (int row = 0; row < kTableRows; ++row)
         table[row] = entry(QStringLiteral("held%1").arg(row + 1), "1", "Held", "2");
     return table;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 // Every entry under root with a file's contents, to show that a failed save changed nothing.

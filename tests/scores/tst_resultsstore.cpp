@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "InOutError.h"
 #include "ResultsBytes.h"
 #include "ResultsFile.h"
@@ -42,19 +43,6 @@ ResultsTable tableOf(const QList<EntryTexts> &top)
     ResultsTable table = defaultTable();
     std::copy(top.begin(), top.end(), table.begin());
     return table;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 ResultsTable loadedTable(const QString &path)

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ResultsBytes.h"
 
 #include <QDir>
@@ -43,19 +44,6 @@ QByteArray savedBytes()
 QByteArray oldBytes()
 {
     return ResultsBytes::file({ { "Old", "5", "Expert", "999" }, { "Older", "6", "Expert", "998" } });
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QMap<QString, QByteArray> snapshot(const QString &root)

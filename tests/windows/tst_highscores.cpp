@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 
+#include "FileBytes.h"
 #include "Forms.h"
 #include "ResultsBytes.h"
 #include "ResultsFile.h"
@@ -35,13 +36,6 @@ QStringList defaultRow(int number)
     return { QString::number(number), "Unknown", "999", "Beginner", "0" };
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Another copy of the game in the same folder, started before this one saved: it wins once and quits.
 void anotherCopyWins(const QString &path, const QString &name)
 {
@@ -59,12 +53,6 @@ void typeLetters(QWidget *box, const QString &text)
 {
     for (const QChar unit : text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(unit), Qt::NoModifier);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The mode belongs to the window and holds while the window is hidden, hence isHidden().
