@@ -38,7 +38,7 @@ show_screen() {
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/atspi-session.sh"
-source "$HERE/lib/gnome-shell-eval.sh"
+source "$HERE/lib/gnome-shell.sh"
 source "$HERE/lib/nested-compositor.sh"
 source "$HERE/lib/game-process.sh"
 source "$HERE/lib/resultsfile.sh"

@@ -12,7 +12,7 @@ minimise) action='w.minimize();' ;;
 restore) action='Main.activateWindow(w, now);' ;;
 *) echo "no such action: $1" >&2; exit 2 ;;
 esac
-source "$(dirname "$(realpath "$0")")/lib/gnome-shell-eval.sh"
+source "$(dirname "$(realpath "$0")")/lib/gnome-shell.sh"
 # The caption goes in as a JSON string, so that no quote in it breaks the script.
 caption=$(python3 -c 'import json, sys; print(json.dumps(sys.argv[1]))' "$2")
 found=$(gnome_shell_eval "(() => {

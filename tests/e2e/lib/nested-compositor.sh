@@ -3,7 +3,7 @@
 # X window, as with weston.
 # Sourced, not run. Needs: WORK_DIR, fail, wait_until (lib/xsession.sh), DISPLAY (our Xvfb), and
 # XDG_RUNTIME_DIR, HOME and DBUS_SESSION_BUS_ADDRESS of our own, and start_bus and stop_one
-# (lib/atspi-session.sh); for GNOME's shell, gnome_shell_eval (lib/gnome-shell-eval.sh).
+# (lib/atspi-session.sh), and lib/gnome-shell.sh.
 # Call stop_compositor from the EXIT trap.
 
 readonly COMPOSITOR_LIFETIME_SECONDS=600
@@ -12,7 +12,6 @@ readonly COMPOSITOR_SOCKET=kelvane-wayland   # inside our own XDG_RUNTIME_DIR, s
 
 COMPOSITOR=""
 COMPOSITOR_PID=""
-COMPOSITOR_SYSTEM_BUS_PID=""
 COMPOSITOR_X_WINDOW=""
 COMPOSITOR_LOG="$WORK_DIR/compositor.log"
 
@@ -31,47 +30,10 @@ start_mutter() {
 }
 
 # GNOME's shell is mutter with the shell's own interface in it, and takes mutter's options.
-# --unsafe-mode lets the test ask it over the session bus (org.gnome.Shell.Eval) for what a player
-# does with its title bar and overview. It reads the login manager and the rest of the session
-# from the system bus; one of our own, with nothing on it, keeps the machine's out of the play.
 start_gnome_shell() {
-  local tool
-  for tool in gnome-shell dbus-daemon dbus-send; do
-    command -v "$tool" >/dev/null || fail "'$tool' is missing; tools/install-deps.sh installs it"
-  done
-  mkdir -p "$WORK_DIR/system-bus"
-  start_bus system "$WORK_DIR/system-bus"
-  COMPOSITOR_SYSTEM_BUS_PID=$BUS_PID
-  # Its settings from a file in our HOME, written before it starts: no banner over the windows
-  # (it greets a new HOME with one: no screen lock without GNOME's display manager), no overview
-  # when the pointer passes the top left corner, and no animations to wait for.
-  mkdir -p "$HOME/.config/glib-2.0/settings"
-  cat >"$HOME/.config/glib-2.0/settings/keyfile" <<EOF
-[org/gnome/desktop/notifications]
-show-banners=false
-
-[org/gnome/desktop/interface]
-enable-hot-corners=false
-enable-animations=false
-EOF
-  GSETTINGS_BACKEND=keyfile DBUS_SYSTEM_BUS_ADDRESS=$BUS_ADDRESS \
-    MUTTER_DEBUG_DUMMY_MODE_SPECS="${COMPOSITOR_WIDTH}x${COMPOSITOR_HEIGHT}" \
-    timeout -k 5 "$COMPOSITOR_LIFETIME_SECONDS" gnome-shell --nested --wayland --no-x11 --unsafe-mode \
-    --wayland-display="$COMPOSITOR_SOCKET" >>"$COMPOSITOR_LOG" 2>&1 &
-  COMPOSITOR_PID=$!
-}
-
-# The shell opens on its overview once its start-up animation is over, as a session does; the
-# play starts from the desktop. Its top bar goes too: its clock and the name of the application
-# that has the keyboard change the screen by themselves, where the play tells windows apart from
-# the background.
-settle_gnome_shell() {
-  wait_until gnome_shell_holds '!Main.layoutManager._startingUp' ||
-    fail "gnome-shell did not finish starting: $(tail -3 "$COMPOSITOR_LOG")"
-  gnome_shell_eval 'Main.overview.hide(); Main.panel.hide(); true' >/dev/null ||
-    fail "gnome-shell would not leave its overview"
-  wait_until gnome_shell_holds '!Main.overview.visible && !Main.panel.visible' ||
-    fail "gnome-shell's overview or top bar still up"
+  MUTTER_DEBUG_DUMMY_MODE_SPECS="${COMPOSITOR_WIDTH}x${COMPOSITOR_HEIGHT}" start_gnome_shell_process \
+    "$COMPOSITOR_LOG" --nested --wayland --no-x11 --wayland-display="$COMPOSITOR_SOCKET"
+  COMPOSITOR_PID=$GNOME_SHELL_PID
 }
 
 # KWin's file capability (to raise its own limits) is refused where the test runs without the
@@ -145,13 +107,15 @@ start_compositor() {
   COMPOSITOR_X_WINDOW=$(compositor_x_window)
   # Our X server has no window manager: the keyboard is set once, before any client maps (see weston.sh).
   xdotool windowfocus --sync "$COMPOSITOR_X_WINDOW" || fail "could not give $COMPOSITOR's X window the keyboard"
-  [[ $COMPOSITOR != gnome-shell ]] || settle_gnome_shell
+  if [[ $COMPOSITOR == gnome-shell ]]; then
+    leave_gnome_shell_overview
+    hide_gnome_shell_top_bar
+  fi
   echo "  $COMPOSITOR on $XDG_RUNTIME_DIR/$COMPOSITOR_SOCKET, its X window $COMPOSITOR_X_WINDOW"
 }
 
 stop_compositor() {
   stop_one "$COMPOSITOR_PID"
   COMPOSITOR_PID=""
-  stop_one "$COMPOSITOR_SYSTEM_BUS_PID"
-  COMPOSITOR_SYSTEM_BUS_PID=""
+  stop_gnome_shell
 }
