@@ -43,6 +43,16 @@ void bringHolderForward()
     }
 }
 
+// The holder's request for the keyboard, made when the main window got it, may have been refused:
+// GNOME grants one only for the serial of the keyboard's arrival or of a key or button, and Qt's
+// Wayland plugin asks with the serial of the last event, often the pointer's entry into a window
+// just mapped again. A key's release is such an event, so the holder asks once more then.
+void askAgainForTheKeyboard()
+{
+    if (holderWaiting() && !theHolder->isActiveWindow())
+        bringHolderForward();
+}
+
 // A key that reached the locked main window: the compositor kept the keyboard there (one with no
 // way for a client to hand it on, or one that refused the request). It does there what it does
 // in the holder, to the holder's focus and up from it, so that no typed letter and no Escape is lost.
@@ -75,6 +85,8 @@ public:
         } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && theMain
                    && watched == theMain->windowHandle() && holderWaiting()) {
             passKeyToHolder(*static_cast<QKeyEvent *>(event));
+            if (event->type() == QEvent::KeyRelease)
+                askAgainForTheKeyboard();
             return true;
         } else if (event->type() == QEvent::Show && theMain && watched == theMain && theMain->windowHandle()) {
             connect(theMain->windowHandle(), &QWindow::windowStateChanged, this, &ProgramEvents::noteState,

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <iterator>
 #include <limits>
@@ -387,8 +388,10 @@ void TForm1::I1Click(Picture *sender)
 void TForm1::Timer1Timer()
 {
     // An error box at start-up runs its own event loop before the main window is up; the title
-    // picture waits for the main window, so that it can cover it.
-    if (!isVisible())
+    // picture waits for the main window, so that it can cover it. It waits for the window system to
+    // have it on the screen, too: a Wayland compositor places a window with a parent over that
+    // parent only once the parent stands somewhere.
+    if (!isVisible() || !windowHandle() || !windowHandle()->isExposed())
         return;
     zastavka->show();
     MainWindowProtocol::lock(zastavka);

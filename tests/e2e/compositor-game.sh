@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Plays Kelvane on Qt's Wayland platform under GNOME's compositor (mutter), Plasma's (KWin) or
-# sway, each nested in an X server of our own, with a private session bus and AT-SPI registry; the
+# Plays Kelvane on Qt's Wayland platform under GNOME's compositor (mutter), GNOME's shell, Plasma's
+# compositor (KWin) or sway, each nested in an X server of our own, with a private session bus and AT-SPI registry; the
 # game is driven through the accessibility tree, the pointer and keys through the compositor's X
 # window. Checks what a player meets there: each window the game opens (title picture aside) has
 # the keyboard by itself, and the table, Rules and About go with one Escape; a click on the main
 # window while the table is up and while the name entry waits leaves the keyboard with them; on
-# KWin and sway, the compositor's own close request for the main window during the name entry (on
-# sway its `kill`) is refused without any window made again, and on KWin the main window minimised
-# and restored brings the entry back with it. The win is then confirmed, the table left, the game
+# GNOME's shell, KWin and sway, the compositor's own close request for the main window during the
+# name entry (on sway its `kill`) is refused without any window made again, and on the shell and
+# KWin the main window minimised and restored brings the entry back with it. The win is then confirmed, the table left, the game
 # quit through File > EXIT, and the results file checked. Screenshots of each stage go to SHOT_DIR,
 # if given.
-# Usage: compositor-game.sh mutter|kwin|sway PATH/TO/kelvane [SHOT_DIR]
+# Usage: compositor-game.sh mutter|gnome-shell|kwin|sway PATH/TO/kelvane [SHOT_DIR]
 set -euo pipefail
 
-[[ $# -ge 2 && $# -le 3 ]] || { echo "usage: $0 mutter|kwin|sway PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
+[[ $# -ge 2 && $# -le 3 ]] || { echo "usage: $0 mutter|gnome-shell|kwin|sway PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
 WHICH=$1
 GAME=$(realpath "$2")
 SHOT_DIR=${3:+$(realpath -m "$3")}
@@ -38,6 +38,7 @@ show_screen() {
 
 source "$HERE/lib/xsession.sh"
 source "$HERE/lib/atspi-session.sh"
+source "$HERE/lib/gnome-shell.sh"
 source "$HERE/lib/nested-compositor.sh"
 source "$HERE/lib/game-process.sh"
 source "$HERE/lib/resultsfile.sh"
@@ -59,6 +60,12 @@ case $WHICH in
 mutter)
   # mutter has no way to be asked from outside to close or minimise a window of a Wayland client.
   at_entry=click ;;
+gnome-shell)
+  # The shell's own requests, asked for through its scripting (gnome-shell-window.sh).
+  at_entry=click,close,minimise
+  export KELVANE_CLOSE_MAIN="bash $HERE/gnome-shell-window.sh close $MAIN_CAPTION"
+  export KELVANE_MINIMISE_MAIN="bash $HERE/gnome-shell-window.sh minimise $MAIN_CAPTION"
+  export KELVANE_RESTORE_MAIN="bash $HERE/gnome-shell-window.sh restore $MAIN_CAPTION" ;;
 kwin)
   at_entry=click,close,minimise
   export KELVANE_CLOSE_MAIN="bash $HERE/kwin-window.sh close $MAIN_CAPTION"

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Under a real X11 window manager (openbox; Plasma's kwin_x11, with its usual decoration or with
-# none; GNOME's mutter), every window stands where the game puts it: the main window at its place
+# none; GNOME's mutter, and its shell), every window stands where the game puts it: the main window at its place
 # with its outer size, and the title picture, every showing of the high-score window (the first
 # included, and as the name entry), the rules card and the about window centred on the main
 # window, frame and all. Outer geometry is read as the window manager reports it
 # (_NET_FRAME_EXTENTS). Each manager runs on an X server, HOME, runtime folder and session bus of
 # the test's own. Screenshots go to SHOT_DIR, if given.
-# Usage: window-placement.sh openbox|kwin|kwin-bare|mutter PATH/TO/kelvane [SHOT_DIR]
+# Usage: window-placement.sh openbox|kwin|kwin-bare|mutter|gnome-shell PATH/TO/kelvane [SHOT_DIR]
 set -euo pipefail
 
-[[ $# -ge 2 && $# -le 3 ]] || { echo "usage: $0 openbox|kwin|kwin-bare|mutter PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
+[[ $# -ge 2 && $# -le 3 ]] || { echo "usage: $0 openbox|kwin|kwin-bare|mutter|gnome-shell PATH/TO/kelvane [SHOT_DIR]" >&2; exit 2; }
 WM=$1
 GAME=$(realpath "$2")
 SHOT_DIR=${3:+$(realpath -m "$3")}
@@ -32,6 +32,7 @@ source "$HERE/lib/xsession.sh"
 source "$HERE/lib/game-process.sh"
 source "$HERE/lib/openbox.sh"
 source "$HERE/lib/atspi-session.sh"
+source "$HERE/lib/gnome-shell.sh"
 source "$HERE/lib/x11-window-managers.sh"
 
 readonly MAIN_LEFT=204 MAIN_TOP=126 MAIN_WIDTH=585 MAIN_HEIGHT=420

@@ -11,14 +11,15 @@ SESSION_BUS_PID=""
 BUS_LAUNCHER_PID=""
 REGISTRY_PID=""
 
-# The session bus offers no service activation at all, so nothing starts on it but what we start.
-write_session_bus_config() {
+# The bus offers no service activation at all, so nothing starts on it but what we start.
+# write_bus_config CONFIG_FILE session|system SOCKET_FOLDER
+write_bus_config() {
   cat >"$1" <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
+  <type>$2</type>
+  <listen>unix:dir=$3</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -50,15 +51,23 @@ start_session_bus() {
   chmod 700 "$XDG_RUNTIME_DIR"
   unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
 
-  local config="$WORK_DIR/session-bus.conf" address_file="$WORK_DIR/session-bus.address"
-  write_session_bus_config "$config"
+  start_bus session "$XDG_RUNTIME_DIR"
+  SESSION_BUS_PID=$BUS_PID
+  DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_bus session|system SOCKET_FOLDER: a bus of ours of that type, its files in WORK_DIR named
+# after it; sets BUS_PID and BUS_ADDRESS.
+start_bus() {
+  local type=$1 config="$WORK_DIR/$1-bus.conf" address_file="$WORK_DIR/$1-bus.address"
+  write_bus_config "$config" "$type" "$2"
   : >"$address_file"
   timeout -k 5 "$SESSION_LIFETIME_SECONDS" dbus-daemon --config-file="$config" --nofork --print-address=3 \
-    3>"$address_file" >>"$WORK_DIR/session-bus.log" 2>&1 &
-  SESSION_BUS_PID=$!
-  wait_until grep -q '^unix:' "$address_file" || fail "the session bus gave no address: $(tail -3 "$WORK_DIR/session-bus.log")"
-  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$address_file")
-  export DBUS_SESSION_BUS_ADDRESS
+    3>"$address_file" >>"$WORK_DIR/$type-bus.log" 2>&1 &
+  BUS_PID=$!
+  wait_until grep -q '^unix:' "$address_file" || fail "the $type bus gave no address: $(tail -3 "$WORK_DIR/$type-bus.log")"
+  BUS_ADDRESS=$(head -1 "$address_file")
 }
 
 start_atspi_session() {

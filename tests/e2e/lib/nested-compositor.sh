@@ -1,7 +1,9 @@
-# GNOME's, Plasma's and sway's Wayland compositors, each nested in our X server through its X11 backend,
-# so that the pointer and the keys reach their clients through one X window, as with weston.
+# GNOME's (mutter alone, or its shell), Plasma's and sway's Wayland compositors, each nested in our
+# X server through its X11 backend, so that the pointer and the keys reach their clients through one
+# X window, as with weston.
 # Sourced, not run. Needs: WORK_DIR, fail, wait_until (lib/xsession.sh), DISPLAY (our Xvfb), and
-# XDG_RUNTIME_DIR, HOME and DBUS_SESSION_BUS_ADDRESS of our own (lib/atspi-session.sh).
+# XDG_RUNTIME_DIR, HOME and DBUS_SESSION_BUS_ADDRESS of our own, and start_bus and stop_one
+# (lib/atspi-session.sh), and lib/gnome-shell.sh.
 # Call stop_compositor from the EXIT trap.
 
 readonly COMPOSITOR_LIFETIME_SECONDS=600
@@ -25,6 +27,13 @@ start_mutter() {
     timeout -k 5 "$COMPOSITOR_LIFETIME_SECONDS" mutter --nested --wayland --no-x11 \
     --wayland-display="$COMPOSITOR_SOCKET" >>"$COMPOSITOR_LOG" 2>&1 &
   COMPOSITOR_PID=$!
+}
+
+# GNOME's shell is mutter with the shell's own interface in it, and takes mutter's options.
+start_gnome_shell() {
+  MUTTER_DEBUG_DUMMY_MODE_SPECS="${COMPOSITOR_WIDTH}x${COMPOSITOR_HEIGHT}" start_gnome_shell_process \
+    "$COMPOSITOR_LOG" --nested --wayland --no-x11 --wayland-display="$COMPOSITOR_SOCKET"
+  COMPOSITOR_PID=$GNOME_SHELL_PID
 }
 
 # KWin's file capability (to raise its own limits) is refused where the test runs without the
@@ -81,12 +90,13 @@ start_sway() {
   export SWAYSOCK
 }
 
-# start_compositor mutter|kwin|sway
+# start_compositor mutter|gnome-shell|kwin|sway
 start_compositor() {
   COMPOSITOR=$1
   command -v xdotool >/dev/null || fail "'xdotool' is missing; tools/install-deps.sh installs it"
   case $COMPOSITOR in
   mutter) start_mutter ;;
+  gnome-shell) start_gnome_shell ;;
   kwin) start_kwin ;;
   sway) start_sway ;;
   *) fail "no such compositor: $COMPOSITOR" ;;
@@ -97,12 +107,15 @@ start_compositor() {
   COMPOSITOR_X_WINDOW=$(compositor_x_window)
   # Our X server has no window manager: the keyboard is set once, before any client maps (see weston.sh).
   xdotool windowfocus --sync "$COMPOSITOR_X_WINDOW" || fail "could not give $COMPOSITOR's X window the keyboard"
+  if [[ $COMPOSITOR == gnome-shell ]]; then
+    leave_gnome_shell_overview
+    hide_gnome_shell_top_bar
+  fi
   echo "  $COMPOSITOR on $XDG_RUNTIME_DIR/$COMPOSITOR_SOCKET, its X window $COMPOSITOR_X_WINDOW"
 }
 
 stop_compositor() {
-  [[ -n $COMPOSITOR_PID ]] || return 0
-  kill "$COMPOSITOR_PID" 2>/dev/null || true
-  wait "$COMPOSITOR_PID" 2>/dev/null || true
+  stop_one "$COMPOSITOR_PID"
   COMPOSITOR_PID=""
+  stop_gnome_shell
 }
