@@ -55,10 +55,15 @@ trap 'fail "interrupted"' INT TERM
 require_atspi_tools Xvfb xdotool import
 [[ -x $GAME ]] || fail "no game program at $GAME"
 activation=()
+confirm_by=press
 case $WHICH in
 mutter)
-  # mutter has no way to be asked from outside to close or minimise a window of a Wayland client.
-  at_entry=click ;;
+  # mutter has no way to be asked from outside to close or minimise a window of a Wayland client,
+  # and draws no title bar for the game: the buttons of Qt's own are pressed instead. Minimised,
+  # the main window has no task bar to come back from; it does once the entry goes, and the name
+  # is confirmed with Enter, typed where the minimising left the keyboard.
+  at_entry=click,close-button,minimise-button
+  confirm_by=key ;;
 kwin)
   at_entry=click,close,minimise
   export KELVANE_CLOSE_MAIN="bash $HERE/kwin-window.sh close $MAIN_CAPTION"
@@ -109,7 +114,7 @@ start_accessible_game "${wayland_game[@]}"
 STEP_TITLE="play through the accessibility tree, the pointer and keys through $WHICH"
 KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$COMPOSITOR_X_WINDOW" \
   timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
-  --title-by press --confirm-by press --visit-high-scores --click-main-window --visit-help \
+  --title-by press --confirm-by "$confirm_by" --visit-high-scores --click-main-window --visit-help \
   --keyboard-on-open "${activation[@]}" --at-entry "$at_entry" "${shot_options[@]}" ||
   fail "the play on $WHICH stopped (its message is above)"
 

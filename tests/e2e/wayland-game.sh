@@ -81,11 +81,14 @@ fi
 start_accessible_game "${wayland_game[@]}"
 
 STEP_TITLE="play through the accessibility tree and keys through weston"
-# The test's client takes screenshots through weston, so it is told the socket too.
+# The test's client takes screenshots through weston, so it is told the socket too. The buttons of
+# the main window's own title bar (weston draws none) are pressed during the name entry: close is
+# refused, and minimised (weston has no way to bring it back) it comes back once the entry goes.
 WAYLAND_DISPLAY="$WESTON_SOCKET" KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$WESTON_X_WINDOW" \
+  KELVANE_PROTOCOL_LOG="$WORK_DIR/game.log" \
   timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
-  --title-by press --confirm-by press --visit-high-scores --click-main-window --visit-help \
-  "${shot_options[@]}" ||
+  --title-by press --confirm-by key --visit-high-scores --click-main-window --visit-help \
+  --at-entry close-button,minimise-button "${shot_options[@]}" ||
   fail "the play on Wayland stopped (its message is above)"
 
 if [[ $ENDING == exit ]]; then
