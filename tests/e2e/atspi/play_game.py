@@ -237,7 +237,11 @@ def pointer_to(x, y, click=False):
             return
         except at.NotFound:
             print("  the click did not reach the game; the pointer is moved and clicks again")
-    raise at.NotFound(f"a click at ({x},{y}) that reaches the game, in {POINTER_TRIES} tries")
+    # Where the X server has its pointer, and over which window: another window over the
+    # compositor's takes its clicks.
+    where = subprocess.run(["xdotool", "getmouselocation"], capture_output=True, text=True).stdout.strip()
+    raise at.NotFound(f"a click at ({x},{y}) that reaches the game, in {POINTER_TRIES} tries "
+                      f"(the X pointer: {where}; the compositor's window: {window})")
 
 
 PRESS_EVENT = re.compile(r"^\[[0-9. ]+\]\s+wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, [0-9]+, 1\)")
@@ -735,12 +739,15 @@ TITLE_BUTTON_SIZE = 18
 TITLE_BUTTON_GAP = 5
 TITLE_BUTTONS_RIGHT_MARGIN = 8
 TITLE_BUTTONS = ("close", "maximise", "minimise")
+# Pressed this far below their top edge: mutter 48 centres the name entry over the main window,
+# which leaves only the top of the main window's title bar in sight.
+TITLE_BUTTON_PRESS_DEPTH = 3
 FRAME_LEAST_WIDTH, FRAME_MOST_WIDTH = 1, 8   # what is taken for the frame right of the client area
 FRAME_COLOUR_TOLERANCE = 8                   # per channel, over the frame's own colour
 
 
 def title_bar_button(screen, button):
-    """The screen point at the middle of a button of Qt's own title bar over the main window, on a
+    """The screen point where a button of Qt's own title bar over the main window is pressed, on a
     screen that shows the whole main window: the frame is followed from the black client area out
     to its right edge and up to its top, where the buttons stand at their fixed places."""
     width, _, rgb = screen
@@ -767,7 +774,7 @@ def title_bar_button(screen, button):
     expect(top - row > TITLE_BAR_HEIGHT, f"a title bar above the main window's menu bar; the frame reaches {top - row} pixels up")
     k = TITLE_BUTTONS.index(button)
     x = outer - TITLE_BUTTONS_RIGHT_MARGIN - (k + 1) * TITLE_BUTTON_SIZE - k * TITLE_BUTTON_GAP + TITLE_BUTTON_SIZE // 2
-    return x, row + TITLE_BAR_HEIGHT // 2
+    return x, row + (TITLE_BAR_HEIGHT - TITLE_BUTTON_SIZE) // 2 + TITLE_BUTTON_PRESS_DEPTH
 
 
 def shows_main_client(screen):
