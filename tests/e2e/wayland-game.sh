@@ -65,7 +65,9 @@ fi
 
 STEP_TITLE="start an X server, a session bus, the AT-SPI registry and weston, then the game"
 echo "$STEP_TITLE"
-start_xserver
+# A strip of X screen below weston's window: see KELVANE_POINTER_OUTSIDE below.
+readonly BELOW_WESTON=32
+start_xserver "${WESTON_WIDTH}x$((WESTON_HEIGHT + BELOW_WESTON))"
 start_atspi_session
 start_weston
 echo "  working directory $PLAY_DIR"
@@ -81,11 +83,15 @@ fi
 start_accessible_game "${wayland_game[@]}"
 
 STEP_TITLE="play through the accessibility tree and keys through weston"
+# weston's X11 backend moves its pointer by how far the X pointer moved, and takes its place afresh
+# only as the X pointer comes into its window: once it is off (one run in six, here), every click
+# lands elsewhere. So the pointer comes in from outside the window each time it goes somewhere.
 # The test's client takes screenshots through weston, so it is told the socket too. The buttons of
 # the main window's own title bar (weston draws none) are pressed during the name entry: close is
 # refused, and minimised (weston has no way to bring it back) it comes back once the entry goes.
 WAYLAND_DISPLAY="$WESTON_SOCKET" KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$WESTON_X_WINDOW" \
   KELVANE_PROTOCOL_LOG="$WORK_DIR/game.log" \
+  KELVANE_POINTER_OUTSIDE="$((WESTON_WIDTH / 2)) $((WESTON_HEIGHT + BELOW_WESTON / 2))" \
   timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
   --title-by press --confirm-by key --visit-high-scores --click-main-window --visit-help \
   --at-entry close-button,minimise-button "${shot_options[@]}" ||

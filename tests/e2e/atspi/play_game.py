@@ -220,8 +220,13 @@ def pointer_to(x, y, click=False):
     # (its panel's launcher, which opened a terminal over the game). So the pointer comes by way of
     # a neighbouring point, is given a moment to arrive, and only then clicks.
     logged = bool(os.environ.get("KELVANE_PROTOCOL_LOG"))
+    # A screen point outside the compositor's window (KELVANE_POINTER_OUTSIDE, "x y"), if the X screen
+    # has one: coming in from there, the pointer is placed afresh in the compositor.
+    outside = os.environ.get("KELVANE_POINTER_OUTSIDE", "").split()
     for _ in range(POINTER_TRIES):
         presses_before = presses_and_requests()[0] if logged else 0
+        if outside:
+            subprocess.run(["xdotool", "mousemove", *outside], check=True)
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x + 1), str(y)], check=True)
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)], check=True)
         if not click:
