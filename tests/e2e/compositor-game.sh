@@ -7,7 +7,9 @@
 # window while the table is up and while the name entry waits leaves the keyboard with them; on
 # KWin and sway, the compositor's own close request for the main window during the name entry (on
 # sway its `kill`) is refused without any window made again, and on KWin the main window minimised
-# and restored brings the entry back with it. The win is then confirmed, the table left, the game
+# and restored brings the entry back with it; on mutter the close and minimise buttons of the main
+# window's own title bar during the name entry: close refused, minimised the main window comes back
+# once the entry goes. The win is then confirmed, the table left, the game
 # quit through File > EXIT, and the results file checked. Screenshots of each stage go to SHOT_DIR,
 # if given.
 # Usage: compositor-game.sh mutter|kwin|sway PATH/TO/kelvane [SHOT_DIR]

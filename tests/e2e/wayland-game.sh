@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Plays Kelvane on Qt's Wayland platform under a real compositor: weston nested in an X server of
 # our own, with a private session bus and AT-SPI registry. Positions are the compositor's on
-# Wayland and its pointer is not ours to steer, so the game is driven through the accessibility
-# tree (actions on the title picture, the menu items, the cells and the OK button) and keys sent
-# through weston's X window. Puts the title picture away, opens the high-score window, clicks the
-# main window beside it and leaves the table with Escape, opens the rules and about windows and
-# puts each away with Escape, wins a Beginner game, confirms a name, leaves the table, quits through
-# File > EXIT, then checks the exit status, the results file, and that the rules and about windows
+# Wayland, so the game is driven through the accessibility tree (actions on the title picture, the
+# menu items and the cells), keys sent through weston's X window, and clicks where the screen shows
+# what to click. Puts the title picture away, opens the high-score window, clicks the main window
+# beside it and leaves the table with Escape, opens the rules and about windows and puts each away
+# with Escape, wins a Beginner game, presses the close and minimise buttons of the main window's
+# title bar during the name entry, confirms a name with Enter, leaves the table, checks the main
+# window back and taking F3, quits through File > EXIT, then checks the exit status, the results
+# file, and that the rules and about windows
 # were given the main window as their xdg parent. Screenshots of each stage go to SHOT_DIR, if given
 # (or ""). Ended by compositor-gone, the game is not quit: weston is stopped under it instead, and
 # the results file must hold the win all the same.
