@@ -10,6 +10,7 @@ Keys go where KELVANE_KEYS says (see kelvane_atspi.keyboard)."""
 
 import argparse
 import faulthandler
+import functools
 import glob
 import os
 import re
@@ -753,8 +754,17 @@ FRAME_COLOUR_TOLERANCE = 8                   # per channel, over the frame's own
 
 def title_bar_button(screen, button):
     """The screen point where a button of Qt's own title bar over the main window is pressed, on a
-    screen that shows the whole main window: the frame is followed from the black client area out
-    to its right edge and up to its top, where the buttons stand at their fixed places."""
+    screen that shows the whole main window."""
+    outer, top = title_bar_corner(screen)
+    k = TITLE_BUTTONS.index(button)
+    x = outer - TITLE_BUTTONS_RIGHT_MARGIN - (k + 1) * TITLE_BUTTON_SIZE - k * TITLE_BUTTON_GAP + TITLE_BUTTON_SIZE // 2
+    return x, top + (TITLE_BAR_HEIGHT - TITLE_BUTTON_SIZE) // 2 + TITLE_BUTTON_PRESS_DEPTH
+
+
+@functools.lru_cache(maxsize=1)
+def title_bar_corner(screen):
+    """(the first column right of, the top row of) the main window's frame: followed from the black
+    client area out to its right edge and up to its top, above the menu bar and the title bar."""
     width, _, rgb = screen
     left, top, right, bottom = black_box(screen)
 
@@ -777,18 +787,18 @@ def title_bar_button(screen, button):
     while row > 0 and same(pixel(column, row - 1), bar):
         row -= 1
     expect(top - row > TITLE_BAR_HEIGHT, f"a title bar above the main window's menu bar; the frame reaches {top - row} pixels up")
-    k = TITLE_BUTTONS.index(button)
-    x = outer - TITLE_BUTTONS_RIGHT_MARGIN - (k + 1) * TITLE_BUTTON_SIZE - k * TITLE_BUTTON_GAP + TITLE_BUTTON_SIZE // 2
-    return x, row + (TITLE_BAR_HEIGHT - TITLE_BUTTON_SIZE) // 2 + TITLE_BUTTON_PRESS_DEPTH
+    return outer, row
+
+
+MAIN_BLACK_RUN = 200   # pixels of black in a row that only the main window's client area shows
 
 
 def shows_main_client(screen):
-    """Whether the main window's black client area is on the screen."""
-    try:
-        black_box(screen)
-        return True
-    except at.NotFound:
-        return False
+    """Whether the main window's black client area is on the screen: a row, of every other one,
+    holds a long enough run of black (searched as bytes, which is quick on a whole screen)."""
+    width, height, rgb = screen
+    run = b"\0" * (3 * MAIN_BLACK_RUN)
+    return any(run in rgb[y * width * 3:(y + 1) * width * 3] for y in range(0, height, 2))
 
 
 def click_main_window(app, holder, main_alone, main, what):
