@@ -53,6 +53,20 @@ void askAgainForTheKeyboard()
         bringHolderForward();
 }
 
+// The holder mapped again as a window of its own: the main window was minimised from its own title
+// bar while the holder waits. GNOME's compositor hides a window's dialogs along with it, and where
+// no task bar or overview can bring the main window back, nothing of the game would be left to
+// reach; mapped again with no parent, the holder stays. The main window comes back when it is
+// handed back.
+void holderOnItsOwn()
+{
+    if (!holderWaiting() || !minimisedAway)
+        return;
+    theHolder->hide();
+    theHolder->show();
+    bringHolderForward();
+}
+
 // A key that reached the locked main window: the compositor kept the keyboard there (one with no
 // way for a client to hand it on, or one that refused the request). It does there what it does
 // in the holder, to the holder's focus and up from it, so that no typed letter and no Escape is lost.
@@ -99,8 +113,12 @@ public:
     // plugin never tells the widget (nor, from Qt 6.8 on, keeps the state at all).
     void noteState(Qt::WindowState state)
     {
-        if (state & Qt::WindowMinimized)
-            minimisedAway = true;
+        if (!(state & Qt::WindowMinimized))
+            return;
+        minimisedAway = true;
+        // Once the title bar's click is over: the holder is made again outside its handler.
+        if (holderWaiting() && QGuiApplication::platformName() == QLatin1String(kWayland))
+            QTimer::singleShot(0, theHolder, &holderOnItsOwn);
     }
 };
 
@@ -117,6 +135,11 @@ void setMainWindow(QWidget *window)
 QWidget *mainWindow()
 {
     return theMain;
+}
+
+bool mainMinimisedAway()
+{
+    return theMain && minimisedAway;
 }
 
 void lock(QWidget *holder)

@@ -14,6 +14,11 @@ void setMainWindow(QWidget *window);
 // The main window, for the windows placed by it; null before it is made and after it is gone.
 QWidget *mainWindow();
 
+// Whether the main window was minimised and has not been brought back yet. On Wayland it cannot be
+// brought back but by being mapped again, when it is handed back; a window shown meanwhile is not
+// kept above it, or the compositor may hide the window with it (GNOME's does).
+bool mainMinimisedAway();
+
 // Disables the main window while another window waits for the player: `holder` is that window, or
 // none in the pause after a win.
 void lock(QWidget *holder = nullptr);

@@ -26,8 +26,12 @@ public:
     {
         QWidget *owner = MainWindowProtocol::mainWindow();
         if (watched == m_window && event->type() == QEvent::Show && owner) {
-            WindowPlacement::makeTransientFor(m_window, owner);
-            WindowPlacement::centreOn(m_window, owner);
+            if (MainWindowProtocol::mainMinimisedAway()) {
+                WindowPlacement::makeTransientFor(m_window, nullptr);
+            } else {
+                WindowPlacement::makeTransientFor(m_window, owner);
+                WindowPlacement::centreOn(m_window, owner);
+            }
             // Mapped again, a window keeps its old place in the stack, which without a window
             // manager is below the main window that was raised when it went.
             m_window->raise();

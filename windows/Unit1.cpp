@@ -408,10 +408,14 @@ void TForm1::Timer2Timer()
 
 void TForm1::Highscores1Click()
 {
+    // Locked first: disabling the main window moves its keyboard focus, and Qt's Wayland plugin asks
+    // the compositor to activate the focus window whenever the focus moves. Asked after the table's,
+    // that request would win (GNOME's compositor grants both, in order) and leave the table without
+    // the keyboard.
+    MainWindowProtocol::lock(Form2);
     // Given the keyboard too: where no window manager hands a new window the keyboard, Escape would
     // otherwise reach only the locked main window.
     WindowPlacement::bringToFront(Form2);
-    MainWindowProtocol::lock(Form2);
 }
 
 void TForm1::ClearResults1Click()

@@ -7,7 +7,10 @@
 # window while the table is up and while the name entry waits leaves the keyboard with them; on
 # GNOME's shell, KWin and sway, the compositor's own close request for the main window during the
 # name entry (on sway its `kill`) is refused without any window made again, and on the shell and
-# KWin the main window minimised and restored brings the entry back with it. The win is then confirmed, the table left, the game
+# KWin the main window minimised and restored brings the entry back with it; on mutter the close
+# and minimise buttons of the main window's own title bar during the name entry: close refused,
+# minimised the main window comes back once the entry goes. The win is then confirmed, the table
+# left, the game
 # quit through File > EXIT, and the results file checked. Screenshots of each stage go to SHOT_DIR,
 # if given.
 # Usage: compositor-game.sh mutter|gnome-shell|kwin|sway PATH/TO/kelvane [SHOT_DIR]
@@ -56,10 +59,15 @@ trap 'fail "interrupted"' INT TERM
 require_atspi_tools Xvfb xdotool import
 [[ -x $GAME ]] || fail "no game program at $GAME"
 activation=()
+confirm_by=press
 case $WHICH in
 mutter)
-  # mutter has no way to be asked from outside to close or minimise a window of a Wayland client.
-  at_entry=click ;;
+  # mutter has no way to be asked from outside to close or minimise a window of a Wayland client,
+  # and draws no title bar for the game: the buttons of Qt's own are pressed instead. Minimised,
+  # the main window has no task bar to come back from; it does once the entry goes, and the name
+  # is confirmed with Enter, typed where the minimising left the keyboard.
+  at_entry=click,close-button,minimise-button
+  confirm_by=key ;;
 gnome-shell)
   # The shell's own requests, asked for through its scripting (gnome-shell-window.sh).
   at_entry=click,close,minimise
@@ -116,7 +124,7 @@ start_accessible_game "${wayland_game[@]}"
 STEP_TITLE="play through the accessibility tree, the pointer and keys through $WHICH"
 KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$COMPOSITOR_X_WINDOW" \
   timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
-  --title-by press --confirm-by press --visit-high-scores --click-main-window --visit-help \
+  --title-by press --confirm-by "$confirm_by" --visit-high-scores --click-main-window --visit-help \
   --keyboard-on-open "${activation[@]}" --at-entry "$at_entry" "${shot_options[@]}" ||
   fail "the play on $WHICH stopped (its message is above)"
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Plays Kelvane on Qt's Wayland platform under a real compositor: weston nested in an X server of
 # our own, with a private session bus and AT-SPI registry. Positions are the compositor's on
-# Wayland and its pointer is not ours to steer, so the game is driven through the accessibility
-# tree (actions on the title picture, the menu items, the cells and the OK button) and keys sent
-# through weston's X window. Puts the title picture away, opens the high-score window, clicks the
-# main window beside it and leaves the table with Escape, opens the rules and about windows and
-# puts each away with Escape, wins a Beginner game, confirms a name, leaves the table, quits through
-# File > EXIT, then checks the exit status, the results file, and that the rules and about windows
+# Wayland, so the game is driven through the accessibility tree (actions on the title picture, the
+# menu items and the cells), keys sent through weston's X window, and clicks where the screen shows
+# what to click. Puts the title picture away, opens the high-score window, clicks the main window
+# beside it and leaves the table with Escape, opens the rules and about windows and puts each away
+# with Escape, wins a Beginner game, presses the close and minimise buttons of the main window's
+# title bar during the name entry, confirms a name with Enter, leaves the table, checks the main
+# window back and taking F3, quits through File > EXIT, then checks the exit status, the results
+# file, and that the rules and about windows
 # were given the main window as their xdg parent. Screenshots of each stage go to SHOT_DIR, if given
 # (or ""). Ended by compositor-gone, the game is not quit: weston is stopped under it instead, and
 # the results file must hold the win all the same.
@@ -65,7 +67,9 @@ fi
 
 STEP_TITLE="start an X server, a session bus, the AT-SPI registry and weston, then the game"
 echo "$STEP_TITLE"
-start_xserver
+# A strip of X screen below weston's window: see KELVANE_POINTER_OUTSIDE below.
+readonly BELOW_WESTON=32
+start_xserver "${WESTON_WIDTH}x$((WESTON_HEIGHT + BELOW_WESTON))"
 start_atspi_session
 start_weston
 echo "  working directory $PLAY_DIR"
@@ -81,11 +85,18 @@ fi
 start_accessible_game "${wayland_game[@]}"
 
 STEP_TITLE="play through the accessibility tree and keys through weston"
-# The test's client takes screenshots through weston, so it is told the socket too.
+# weston's X11 backend moves its pointer by how far the X pointer moved, and takes its place afresh
+# only as the X pointer comes into its window: once it is off (one run in six, here), every click
+# lands elsewhere. So the pointer comes in from outside the window each time it goes somewhere.
+# The test's client takes screenshots through weston, so it is told the socket too. The buttons of
+# the main window's own title bar (weston draws none) are pressed during the name entry: close is
+# refused, and minimised (weston has no way to bring it back) it comes back once the entry goes.
 WAYLAND_DISPLAY="$WESTON_SOCKET" KELVANE_KEYS=xdotool KELVANE_KEYS_WINDOW="$WESTON_X_WINDOW" \
+  KELVANE_PROTOCOL_LOG="$WORK_DIR/game.log" \
+  KELVANE_POINTER_OUTSIDE="$((WESTON_WIDTH / 2)) $((WESTON_HEIGHT + BELOW_WESTON / 2))" \
   timeout -k 5 "$PLAY_SECONDS" "$PYTHON" -B "$HERE/atspi/play_game.py" "$PLAYER_NAME" \
-  --title-by press --confirm-by press --visit-high-scores --click-main-window --visit-help \
-  "${shot_options[@]}" ||
+  --title-by press --confirm-by key --visit-high-scores --click-main-window --visit-help \
+  --at-entry close-button,minimise-button "${shot_options[@]}" ||
   fail "the play on Wayland stopped (its message is above)"
 
 if [[ $ENDING == exit ]]; then

@@ -164,6 +164,11 @@ void bringToFront(QWidget *window)
 void makeTransientFor(QWidget *window, QWidget *owner)
 {
     window->winId();
+    if (!owner) {
+        if (window->windowHandle())
+            window->windowHandle()->setTransientParent(nullptr);
+        return;
+    }
     owner->winId();
     if (window->windowHandle() && owner->windowHandle())
         window->windowHandle()->setTransientParent(owner->windowHandle());

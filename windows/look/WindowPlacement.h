@@ -27,7 +27,8 @@ void bringToFront(QWidget *window);
 
 // Keeps a window above its owner without making it a Qt child: a child would be disabled
 // along with its owner, and these windows must stay usable while the owner is disabled.
-// The window manager only hears of it for dialog-type windows (Qt::Dialog).
+// The window manager only hears of it for dialog-type windows (Qt::Dialog). No owner: a window of
+// its own again, from its next showing on.
 void makeTransientFor(QWidget *window, QWidget *owner);
 
 } // namespace WindowPlacement

@@ -4,11 +4,13 @@ Each step says what it expected when it fails, and the tree is printed where a s
 
 Usage: play_game.py NAME [--title-by key|press] [--confirm-by key|press] [--visit-high-scores]
                     [--click-main-window] [--visit-help] [--check-active] [--keyboard-on-open]
-                    [--at-entry click,close,minimise] [--screenshots DIR --screenshooter x11|weston]
+                    [--at-entry click,close,minimise,close-button,minimise-button]
+                    [--screenshots DIR --screenshooter x11|weston]
 Keys go where KELVANE_KEYS says (see kelvane_atspi.keyboard)."""
 
 import argparse
 import faulthandler
+import functools
 import glob
 import os
 import re
@@ -25,6 +27,7 @@ TITLE_WINDOW = "Kelvane"
 TITLE_BUTTON = "Title picture"
 TITLE_DESCRIPTION = "Press Enter, Space or Escape, or click the picture, to start playing."
 SCORES_WINDOW = "Winner"
+ENTRY_TITLE = "W I N N E R ! ! !"   # the high-score window's title, as the toolkit gives it to the compositor
 SCORES_TABLE = "High scores"
 NAME_LABEL = "Insert You Name"
 OK_BUTTON = "OK"
@@ -218,8 +221,13 @@ def pointer_to(x, y, click=False):
     # (its panel's launcher, which opened a terminal over the game). So the pointer comes by way of
     # a neighbouring point, is given a moment to arrive, and only then clicks.
     logged = bool(os.environ.get("KELVANE_PROTOCOL_LOG"))
+    # A screen point outside the compositor's window (KELVANE_POINTER_OUTSIDE, "x y"), if the X screen
+    # has one: coming in from there, the pointer is placed afresh in the compositor.
+    outside = os.environ.get("KELVANE_POINTER_OUTSIDE", "").split()
     for _ in range(POINTER_TRIES):
         presses_before = presses_and_requests()[0] if logged else 0
+        if outside:
+            subprocess.run(["xdotool", "mousemove", *outside], check=True)
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x + 1), str(y)], check=True)
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)], check=True)
         if not click:
@@ -235,7 +243,11 @@ def pointer_to(x, y, click=False):
             return
         except at.NotFound:
             print("  the click did not reach the game; the pointer is moved and clicks again")
-    raise at.NotFound(f"a click at ({x},{y}) that reaches the game, in {POINTER_TRIES} tries")
+    # Where the X server has its pointer, and over which window: another window over the
+    # compositor's takes its clicks.
+    where = subprocess.run(["xdotool", "getmouselocation"], capture_output=True, text=True).stdout.strip()
+    raise at.NotFound(f"a click at ({x},{y}) that reaches the game, in {POINTER_TRIES} tries "
+                      f"(the X pointer: {where}; the compositor's window: {window})")
 
 
 PRESS_EVENT = re.compile(r"^\[[0-9. ]+\]\s+wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, [0-9]+, 1\)")
@@ -322,6 +334,13 @@ def speak(what, acc):
 
 
 # ---- the windows ---------------------------------------------------------------------------------
+
+def main_window_any(app):
+    """The main window's frame, showing or not."""
+    return at.wait_for(lambda: next((w for w in at.windows(app) if w.name == MAIN_WINDOW
+                                     and at.role(w) == at.pyatspi.ROLE_FRAME), None),
+                       f"the main window (a frame named {MAIN_WINDOW!r})")
+
 
 def main_frame(app):
     def frame():
@@ -506,11 +525,39 @@ def toplevels_made():
     return sum(".get_toplevel(new id xdg_toplevel@" in line for line in protocol_log())
 
 
+NEW_TOPLEVEL = re.compile(r"-> xdg_surface@[0-9]+\.get_toplevel\(new id (xdg_toplevel@[0-9]+)\)")
+TOPLEVEL_REQUEST = re.compile(r"-> (xdg_toplevel@[0-9]+)\.(set_title|set_parent)\((.*)\)")
+
+
+def toplevels_made_after(made_before):
+    """[(title, parent given)] of the xdg toplevels the game made after its first made_before ones."""
+    made = []   # [id, title, parent given], in the order made
+    for line in protocol_log():
+        new = NEW_TOPLEVEL.search(line)
+        if new:
+            made.append([new.group(1), "", False])
+            continue
+        request = TOPLEVEL_REQUEST.search(line)
+        latest = next((m for m in reversed(made) if request and m[0] == request.group(1)), None)
+        if latest is not None and request.group(2) == "set_title":
+            latest[1] = request.group(3).strip('"')
+        elif latest is not None:
+            latest[2] = request.group(3) != "nil"
+    return [(title, parent) for _, title, parent in made[made_before:]]
+
+
 INCOMING_CLOSE = re.compile(r"^\[[0-9. ]+\]\s+xdg_toplevel@[0-9]+\.close\(\)")
 
 
 def close_requests_seen():
     return sum(bool(INCOMING_CLOSE.match(line)) for line in protocol_log())
+
+
+MINIMISE_ASKED = re.compile(r"-> xdg_toplevel@[0-9]+\.set_minimized\(\)")
+
+
+def minimise_requests_made():
+    return sum(bool(MINIMISE_ASKED.search(line)) for line in protocol_log())
 
 
 def expect_entry_takes_keys(app, window, keys, letter, after):
@@ -523,15 +570,19 @@ def expect_entry_takes_keys(app, window, keys, letter, after):
                 describe=lambda: "it holds " + repr(at.text(entry)))
 
 
-def expect_still_waiting(app, made_before, after):
-    """The main window and the name entry are still up, locked and waiting, and no window was made again."""
+def expect_still_waiting(app, made_before, after, minimised=False):
+    """The main window and the name entry are still up, locked and waiting, and no window was made
+    again. Minimised, the main window is still up to the toolkit, but may not read as showing, and
+    the entry has been mapped again as a window of its own, so that it does not go with the main
+    window (GNOME's compositor hides a window's dialogs with it)."""
     window = at.find_window(app, SCORES_WINDOW)
-    expect(at.is_showing(main_frame(app)), f"the main window still showing after {after}")
-    expect(not at.is_sensitive(main_frame(app)), f"the main window still locked after {after}")
+    main = main_window_any(app) if minimised else main_frame(app)
+    expect(not at.is_sensitive(main), f"the main window still locked after {after}")
     name_box(window)
     if os.environ.get("KELVANE_PROTOCOL_LOG"):
-        made = toplevels_made()
-        expect(made == made_before, f"no window made again after {after}: {made - made_before} new toplevels")
+        made = toplevels_made_after(made_before)
+        want = [(ENTRY_TITLE, False)] if minimised else []
+        expect(made == want, f"after {after}, the new toplevels (title, given a parent) {want}, made {made}")
     return window
 
 
@@ -544,7 +595,9 @@ def run_compositor(variable, what):
 
 def meet_the_desktop_at_the_entry(app, window, keys, checks, main_alone, main):
     """What a player meets on a desktop while the name entry waits: a click on the main window, the
-    compositor's close request for it, its minimising and restoring."""
+    compositor's close request for it, its minimising and restoring, the buttons of its own title
+    bar. Returns the entry's window, and whether the main window was left minimised."""
+    minimised = False
     for check in checks:
         made_before = toplevels_made() if os.environ.get("KELVANE_PROTOCOL_LOG") else 0
         if check == "click":
@@ -572,7 +625,29 @@ def meet_the_desktop_at_the_entry(app, window, keys, checks, main_alone, main):
             window = expect_still_waiting(app, made_before, "minimising and restoring")
             screenshot("entry-after-restoring")
             expect_entry_takes_keys(app, window, keys, "m", "restoring the main window")
-    return window
+        elif check == "close-button":
+            step("press the close button of the main window's own title bar during the name entry: "
+                 "refused, nothing made again")
+            pointer_to(*title_bar_button(main_alone, "close"), click=True)
+            pointer_to(*POINTER_CORNER)
+            # The refusal shows nothing; a letter typed after the click reaches the game after it.
+            expect_entry_takes_keys(app, window, keys, "x", "the close button")
+            window = expect_still_waiting(app, made_before, "the close button")
+            screenshot("entry-after-the-close-button")
+        elif check == "minimise-button":
+            step("press the minimise button of the main window's own title bar during the name entry: "
+                 "the main window goes, the entry stays, a window of its own, and takes keys")
+            asked_before = minimise_requests_made()
+            pointer_to(*title_bar_button(main_alone, "minimise"), click=True)
+            pointer_to(*POINTER_CORNER)
+            at.wait_for(lambda: minimise_requests_made() > asked_before,
+                        "the game's xdg_toplevel.set_minimized in its protocol log")
+            settled_screen(lambda screen: not shows_main_client(screen), "the screen without the main window")
+            screenshot("entry-with-the-main-window-minimised")
+            window = expect_still_waiting(app, made_before, "the minimise button", minimised=True)
+            expect_entry_takes_keys(app, window, keys, "n", "the minimise button")
+            minimised = True
+    return window, minimised
 
 
 def read_table(app, expected_first_row=None):
@@ -662,6 +737,70 @@ def covering_box(main, before, after):
     return min(xs), min(ys), max(xs), max(ys)
 
 
+# Qt's own title bar, drawn where the compositor draws none (weston, mutter): 30 pixels high over a
+# 3-pixel frame, and from its right end, 8 pixels in, its buttons, 18 pixels square and 5 apart:
+# close, maximise, minimise.
+TITLE_BAR_HEIGHT = 30
+TITLE_BUTTON_SIZE = 18
+TITLE_BUTTON_GAP = 5
+TITLE_BUTTONS_RIGHT_MARGIN = 8
+TITLE_BUTTONS = ("close", "maximise", "minimise")
+# Pressed this far below their top edge: mutter 48 centres the name entry over the main window,
+# which leaves only the top of the main window's title bar in sight.
+TITLE_BUTTON_PRESS_DEPTH = 3
+FRAME_LEAST_WIDTH, FRAME_MOST_WIDTH = 1, 8   # what is taken for the frame right of the client area
+FRAME_COLOUR_TOLERANCE = 8                   # per channel, over the frame's own colour
+
+
+def title_bar_button(screen, button):
+    """The screen point where a button of Qt's own title bar over the main window is pressed, on a
+    screen that shows the whole main window."""
+    outer, top = title_bar_corner(screen)
+    k = TITLE_BUTTONS.index(button)
+    x = outer - TITLE_BUTTONS_RIGHT_MARGIN - (k + 1) * TITLE_BUTTON_SIZE - k * TITLE_BUTTON_GAP + TITLE_BUTTON_SIZE // 2
+    return x, top + (TITLE_BAR_HEIGHT - TITLE_BUTTON_SIZE) // 2 + TITLE_BUTTON_PRESS_DEPTH
+
+
+@functools.lru_cache(maxsize=1)
+def title_bar_corner(screen):
+    """(the first column right of, the top row of) the main window's frame: followed from the black
+    client area out to its right edge and up to its top, above the menu bar and the title bar."""
+    width, _, rgb = screen
+    left, top, right, bottom = black_box(screen)
+
+    def pixel(x, y):
+        i = (y * width + x) * 3
+        return rgb[i:i + 3]
+
+    def same(a, b):
+        return max(abs(p - q) for p, q in zip(a, b)) <= FRAME_COLOUR_TOLERANCE
+    middle = (top + bottom) // 2
+    frame = pixel(right + 1, middle)
+    outer = right + 1
+    while outer < width and outer - right <= FRAME_MOST_WIDTH and same(pixel(outer, middle), frame):
+        outer += 1
+    expect(FRAME_LEAST_WIDTH <= outer - right - 1 < FRAME_MOST_WIDTH,
+           f"a frame right of the main window's client area {(left, top, right, bottom)}: {outer - right - 1} pixels")
+    # Up from the menu bar, inside the right edge of the client area: the menu bar, then the title bar.
+    column, row = right - 1, top - 4
+    bar = pixel(column, row)
+    while row > 0 and same(pixel(column, row - 1), bar):
+        row -= 1
+    expect(top - row > TITLE_BAR_HEIGHT, f"a title bar above the main window's menu bar; the frame reaches {top - row} pixels up")
+    return outer, row
+
+
+MAIN_BLACK_RUN = 200   # pixels of black in a row that only the main window's client area shows
+
+
+def shows_main_client(screen):
+    """Whether the main window's black client area is on the screen: a row, of every other one,
+    holds a long enough run of black (searched as bytes, which is quick on a whole screen)."""
+    width, height, rgb = screen
+    run = b"\0" * (3 * MAIN_BLACK_RUN)
+    return any(run in rgb[y * width * 3:(y + 1) * width * 3] for y in range(0, height, 2))
+
+
 def click_main_window(app, holder, main_alone, main, what):
     """Clicks the part of the main window that the window over it (the holder) leaves in sight."""
     covered = settled_screen(lambda screen: screen[2] != main_alone[2], f"{what} on the screen")
@@ -743,6 +882,28 @@ def quit_game(app):
     at.choose_last(app, "File", "EXIT")
 
 
+ENTRY_CHECKS = ("click", "close", "minimise", "close-button", "minimise-button")
+# The checks that find their place on a picture of the main window alone, taken before the win.
+MAIN_WINDOW_ON_SCREEN = {"click", "close-button", "minimise-button"}
+
+
+def main_back_and_taking_keys(app, keys):
+    """Minimised during the name entry, the main window is back on the screen once the entry has
+    gone, and has the keyboard: F3 opens the table there, Escape leaves it."""
+    step("the main window minimised during the name entry is back: F3 opens the table, Escape leaves it")
+    settled_screen(shows_main_client, "the screen with the main window back")
+    screenshot("main-window-back")
+    opened = lambda: not scores_gone(app)
+    if keyboard_on_open:
+        at.wait_for(lambda: is_active(main_frame(app)), "the main window the active one, with the keyboard",
+                    describe=lambda: "the windows: " + repr([at.describe(w) for w in at.windows(app)]))
+        keys.send("F3")
+        at.wait_for(opened, "the table open after one F3 on the main window")
+    else:
+        at.press_key_until(keys, "F3", opened, "the table open after F3 on the main window")
+    leave_table(app, keys)
+
+
 def main():
     # Should the bus ever hang, the time-out that ends the play shows where it stood.
     faulthandler.register(signal.SIGTERM, chain=True)
@@ -767,7 +928,8 @@ def main():
                              "follows has to take its Escape from where the keyboard stayed")
     parser.add_argument("--at-entry", default="",
                         help="comma-separated, in order, while the name entry waits: click (the main window), "
-                             "close (KELVANE_CLOSE_MAIN), minimise (KELVANE_MINIMISE_MAIN, KELVANE_RESTORE_MAIN)")
+                             "close (KELVANE_CLOSE_MAIN), minimise (KELVANE_MINIMISE_MAIN, KELVANE_RESTORE_MAIN), "
+                             "close-button and minimise-button (of the main window's own title bar)")
     options = parser.parse_args()
     global screenshots, screenshooter, check_main_active, keyboard_on_open, empty_screen
     check_main_active = options.check_active
@@ -780,7 +942,7 @@ def main():
         screenshots = options.screenshots
     at_entry = [check for check in options.at_entry.split(",") if check]
     for check in at_entry:
-        if check not in ("click", "close", "minimise"):
+        if check not in ENTRY_CHECKS:
             parser.error(f"no such check at the name entry: {check}")
     keys = at.keyboard()
 
@@ -793,17 +955,19 @@ def main():
         if options.visit_help:
             visit_help(app, keys)
         start_beginner_game(app)
-        if "click" in at_entry:
+        if set(at_entry) & MAIN_WINDOW_ON_SCREEN:
             main_alone, main = main_window_alone(app)
         else:
             main_alone = main = None
         clicks = win(app)
         window = read_the_win(app, clicks)
-        window = meet_the_desktop_at_the_entry(app, window, keys, at_entry, main_alone, main)
+        window, minimised = meet_the_desktop_at_the_entry(app, window, keys, at_entry, main_alone, main)
         enter_name(app, window, keys, options.player, options.confirm_by)
         step("read the new row of the table through the table interface, then leave it with Escape")
         read_table(app, [options.player, str(clicks), BEGINNER, BEGINNER_SCORE_AFTER_4])
         leave_table(app, keys, just_opened=not (options.activation_refused and "click" in at_entry))
+        if minimised:
+            main_back_and_taking_keys(app, keys)
         if not options.stay:
             quit_game(app)
     except at.NotFound as error:

@@ -20,7 +20,7 @@ start_weston() {
   # No key repeat: a key the test holds down until a menu has come up must not also move in it.
   # No panel either: a click that a busy weston takes at its old pointer position must not land on
   # the panel's launcher and open a terminal over the game.
-  printf '[keyboard]\nrepeat-rate=0\n[shell]\npanel-position=none\n' >"$config"
+  printf '[keyboard]\nrepeat-rate=0\n[shell]\npanel-position=none\n[input-method]\npath=\n' >"$config"
   timeout -k 5 "$WESTON_LIFETIME_SECONDS" weston --backend=x11-backend.so --use-pixman \
     --width="$WESTON_WIDTH" --height="$WESTON_HEIGHT" --socket="$WESTON_SOCKET" \
     --config="$config" --idle-time=0 --debug --log="$log" >>"$WORK_DIR/weston.out" 2>&1 &

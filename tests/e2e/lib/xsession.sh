@@ -9,10 +9,11 @@ SCREENSHOT="$WORK_DIR/screen.png"
 
 # Starts Xvfb on a display number it picks itself (-displayfd), so parallel runs never collide.
 # The file gets the number once the server accepts clients. `timeout` ends it even if we are killed.
+# start_xserver [WIDTHxHEIGHT]: the screen's size, 1024x768 unless given.
 start_xserver() {
-  local display_file="$WORK_DIR/display"
+  local display_file="$WORK_DIR/display" size=${1:-1024x768}
   : >"$display_file"
-  timeout -k 5 600 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  timeout -k 5 600 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$display_file" >"$WORK_DIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local deadline=$((SECONDS + WAIT_SECONDS))
