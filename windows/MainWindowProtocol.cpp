@@ -177,7 +177,11 @@ void bringBack(const QWidget *from)
 
 void activated()
 {
-    minimisedAway = false;
+    // On Wayland the toolkit reports the keyboard's arrival only after a round trip, so the click on
+    // the title bar's minimise button is followed by the main window's activation. That says nothing
+    // of its being back; there only the hand-back's mapping again brings it back for sure.
+    if (QGuiApplication::platformName() != QLatin1String(kWayland))
+        minimisedAway = false;
     // Once the activation has settled: asked for in the middle of it, the desktop may undo it.
     if (holderWaiting())
         QTimer::singleShot(0, theHolder, &bringHolderForward);
