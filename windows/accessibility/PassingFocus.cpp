@@ -1,0 +1,171 @@
+#include "accessibility/PassingFocus.h"
+
+#include "MainWindowProtocol.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace PassingFocus {
+
+namespace {
+
+// Orca 48, heard with Qt 6.8, moves to whatever object a focus report names, even one that no
+// longer has the keyboard or whose window is no longer active. Orca 43 passes over such reports.
+constexpr bool kEveryFocusReportIsHeard = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+
+QAccessible::UpdateHandler nextHandler = nullptr;
+
+// From the moment another window was asked forward to the next turn of the loop.
+bool otherWindowForward = false;
+bool turnEndAwaited = false;
+
+// The widget the last FocusIn went to, and why, until its focus report has been seen.
+QPointer<QWidget> focusedWidget;
+Qt::FocusReason focusedReason = Qt::OtherFocusReason;
+
+// The focus report a menu handed back, while it waits.
+bool holding = false;
+QPointer<QObject> heldObject;
+int heldChild = -1;
+
+void handle(QAccessibleEvent *event);
+
+void passOn(QAccessibleEvent *event)
+{
+    if (nextHandler) {
+        nextHandler(event);
+        return;
+    }
+    // The toolkit's own delivery, reached by its public call with this handler out of the way.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&handle);
+}
+
+const QWidget *windowOf(const QObject *object)
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget ? widget->window() : nullptr;
+}
+
+bool ofMainWindow(const QObject *object)
+{
+    const QWidget *window = windowOf(object);
+    return window && window == MainWindowProtocol::mainWindow();
+}
+
+// A window that covers the main one when shown: any but a menu or a tooltip.
+bool ofAnotherShownWindow(const QObject *object)
+{
+    const QWidget *window = windowOf(object);
+    if (!window || window == MainWindowProtocol::mainWindow() || !window->isVisible())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip;
+}
+
+bool handedBackByMenu(Qt::FocusReason reason)
+{
+    return reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason;
+}
+
+void releaseHeld()
+{
+    if (!holding)
+        return;
+    holding = false;
+    if (otherWindowForward || !heldObject)
+        return;
+    QAccessibleEvent focus(heldObject.data(), QAccessible::Focus);
+    if (heldChild >= 0)
+        focus.setChild(heldChild);
+    passOn(&focus);
+}
+
+void endTurn()
+{
+    turnEndAwaited = false;
+    releaseHeld();
+    otherWindowForward = false;
+}
+
+void awaitTurnEnd()
+{
+    if (turnEndAwaited)
+        return;
+    turnEndAwaited = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), &endTurn);
+}
+
+void handle(QAccessibleEvent *event)
+{
+    QObject *object = event->object();
+    // The window coming forward reports its controls as they show, before the window itself.
+    if (holding && ofAnotherShownWindow(object)) {
+        otherWindowForward = true;
+        awaitTurnEnd();
+    }
+    // Anything else said after the held report must still come after it.
+    releaseHeld();
+
+    if (event->type() == QAccessible::Focus && ofMainWindow(object)) {
+        const bool handedBack = object == focusedWidget && handedBackByMenu(focusedReason);
+        focusedWidget = nullptr;
+        if (otherWindowForward)
+            return;
+        if (handedBack) {
+            holding = true;
+            heldObject = object;
+            heldChild = event->child();
+            awaitTurnEnd();
+            return;
+        }
+    }
+    passOn(event);
+}
+
+// Notes why each widget gets the keyboard: its focus report follows straight after.
+class FocusReasons : public QObject
+{
+public:
+    FocusReasons() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            focusedWidget = static_cast<QWidget *>(watched);
+            focusedReason = static_cast<QFocusEvent *>(event)->reason();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (!kEveryFocusReportIsHeard || installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    new FocusReasons;
+    nextHandler = QAccessible::installUpdateHandler(&handle);
+}
+
+void windowAskedForward(const QWidget *window)
+{
+    if (!kEveryFocusReportIsHeard || !window || window == MainWindowProtocol::mainWindow())
+        return;
+    otherWindowForward = true;
+    releaseHeld();
+    awaitTurnEnd();
+}
+
+} // namespace PassingFocus
