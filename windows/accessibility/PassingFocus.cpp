@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace PassingFocus {
 
 namespace {
@@ -23,12 +26,21 @@ QAccessible::UpdateHandler nextHandler = nullptr;
 bool otherWindowForward = false;
 bool turnEndAwaited = false;
 
+std::vector<QPointer<const QWidget>> passingWindows;
+
+bool passesReports(const QWidget *window)
+{
+    return std::find(passingWindows.begin(), passingWindows.end(), window) != passingWindows.end();
+}
+
 // The widget the last FocusIn went to, and why, until its focus report has been seen.
 QPointer<QWidget> focusedWidget;
 Qt::FocusReason focusedReason = Qt::OtherFocusReason;
 
-// The focus report a menu handed back, while it waits.
+// The focus report a menu handed back, while it waits; and the last other window that reported
+// meanwhile (a message box reports its texts while it is made, before it shows).
 bool holding = false;
+QPointer<const QWidget> reportingWindow;
 QPointer<QObject> heldObject;
 int heldChild = -1;
 
@@ -58,14 +70,15 @@ bool ofMainWindow(const QObject *object)
     return window && window == MainWindowProtocol::mainWindow();
 }
 
-// A window that covers the main one when shown: any but a menu or a tooltip.
-bool ofAnotherShownWindow(const QObject *object)
+// The window of a report from one that covers the main one when shown (any but a menu or a
+// tooltip, and one that lets the main window's reports pass); none otherwise.
+const QWidget *coveringWindowOf(const QObject *object)
 {
     const QWidget *window = windowOf(object);
-    if (!window || window == MainWindowProtocol::mainWindow() || !window->isVisible())
-        return false;
+    if (!window || window == MainWindowProtocol::mainWindow() || passesReports(window))
+        return nullptr;
     const Qt::WindowType type = window->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip;
+    return type == Qt::Popup || type == Qt::ToolTip ? nullptr : window;
 }
 
 bool handedBackByMenu(Qt::FocusReason reason)
@@ -78,7 +91,9 @@ void releaseHeld()
     if (!holding)
         return;
     holding = false;
-    if (otherWindowForward || !heldObject)
+    const bool covered = reportingWindow && reportingWindow->isVisible();
+    reportingWindow = nullptr;
+    if (otherWindowForward || covered || !heldObject)
         return;
     QAccessibleEvent focus(heldObject.data(), QAccessible::Focus);
     if (heldChild >= 0)
@@ -104,15 +119,16 @@ void awaitTurnEnd()
 void handle(QAccessibleEvent *event)
 {
     QObject *object = event->object();
-    // The window coming forward reports its controls as they show, before the window itself.
-    if (holding && ofAnotherShownWindow(object)) {
-        otherWindowForward = true;
-        awaitTurnEnd();
+    const bool ofMain = ofMainWindow(object);
+    if (holding) {
+        // What the main window and its menus say after the held report must still come after it.
+        if (const QWidget *window = coveringWindowOf(object))
+            reportingWindow = window;
+        else
+            releaseHeld();
     }
-    // Anything else said after the held report must still come after it.
-    releaseHeld();
 
-    if (event->type() == QAccessible::Focus && ofMainWindow(object)) {
+    if (event->type() == QAccessible::Focus && ofMain) {
         const bool handedBack = object == focusedWidget && handedBackByMenu(focusedReason);
         focusedWidget = nullptr;
         if (otherWindowForward)
@@ -161,11 +177,17 @@ void install()
 
 void windowAskedForward(const QWidget *window)
 {
-    if (!kEveryFocusReportIsHeard || !window || window == MainWindowProtocol::mainWindow())
+    if (!kEveryFocusReportIsHeard || !window || window == MainWindowProtocol::mainWindow() || passesReports(window))
         return;
     otherWindowForward = true;
     releaseHeld();
     awaitTurnEnd();
+}
+
+void passReportsWhileForward(const QWidget *window)
+{
+    passingWindows.erase(std::remove(passingWindows.begin(), passingWindows.end(), nullptr), passingWindows.end());
+    passingWindows.emplace_back(window);
 }
 
 } // namespace PassingFocus

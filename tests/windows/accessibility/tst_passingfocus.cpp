@@ -111,15 +111,19 @@ void TestPassingFocus::windowOpenedFromTheKeyboard_data()
 {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<WindowOf>("opened");
+    // The about window's first link takes the keyboard: there the cell is let through, so that
+    // Orca 48 hears the link as the focus comes to it.
+    QTest::addColumn<bool>("cellLetThrough");
     const QList<int> menuBar { Qt::Key_Alt };
     QTest::newRow("Help > Rules") << (menuBar + QList<int> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return })
-                                  << WindowOf([] { return static_cast<QWidget *>(Form5); });
+                                  << WindowOf([] { return static_cast<QWidget *>(Form5); }) << false;
     QTest::newRow("Help > ABOUT GAME")
         << (menuBar + QList<int> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return })
-        << WindowOf([] { return static_cast<QWidget *>(Form3); });
+        << WindowOf([] { return static_cast<QWidget *>(Form3); }) << true;
     QTest::newRow("File > High scores...") << (menuBar + QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Return })
-                                           << WindowOf([] { return static_cast<QWidget *>(Form2); });
-    QTest::newRow("F3") << QList<int> { Qt::Key_F3 } << WindowOf([] { return static_cast<QWidget *>(Form2); });
+                                           << WindowOf([] { return static_cast<QWidget *>(Form2); }) << false;
+    QTest::newRow("F3") << QList<int> { Qt::Key_F3 } << WindowOf([] { return static_cast<QWidget *>(Form2); })
+                        << false;
 }
 
 // From the last key on, the board's cell is reported only where nothing holds such reports back.
@@ -127,6 +131,7 @@ void TestPassingFocus::windowOpenedFromTheKeyboard()
 {
     QFETCH(QList<int>, keys);
     QFETCH(WindowOf, opened);
+    QFETCH(bool, cellLetThrough);
 
     const int last = keys.takeLast();
     for (const int key : keys)
@@ -140,7 +145,7 @@ void TestPassingFocus::windowOpenedFromTheKeyboard()
     QTest::qWait(kSettleMs);
 
     const bool cellHeard = std::any_of(reports.begin() + before, reports.end(), &focusOnACell);
-    QCOMPARE(cellHeard, !kPassingFocusHeldBack);
+    QCOMPARE(cellHeard, !kPassingFocusHeldBack || cellLetThrough);
 }
 
 void TestPassingFocus::menuLeftGivesTheCellBackAudibly_data()
