@@ -15,7 +15,6 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
-#include <QMenu>
 #include <QPointer>
 #include <QtTest>
 
