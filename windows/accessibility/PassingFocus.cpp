@@ -22,7 +22,8 @@ constexpr bool kEveryFocusReportIsHeard = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0
 
 QAccessible::UpdateHandler nextHandler = nullptr;
 
-// From the moment another window was asked forward to the next turn of the loop.
+// From the moment another window was asked forward to the next turn of the loop: a report held
+// meanwhile is dropped.
 bool otherWindowForward = false;
 bool turnEndAwaited = false;
 
@@ -37,7 +38,7 @@ bool passesReports(const QWidget *window)
 QPointer<QWidget> focusedWidget;
 Qt::FocusReason focusedReason = Qt::OtherFocusReason;
 
-// The focus report given in passing, while it waits; and the last other window that reported
+// The focus report a menu handed back, while it waits; and the last other window that reported
 // meanwhile (a message box reports its texts while it is made, before it shows).
 bool holding = false;
 QPointer<const QWidget> reportingWindow;
@@ -81,12 +82,9 @@ const QWidget *coveringWindowOf(const QObject *object)
     return type == Qt::Popup || type == Qt::ToolTip ? nullptr : window;
 }
 
-// The keyboard handed back by a menu, or given to the main window's focus as the window becomes
-// active again: the window system may tell of that just before a key that opens another window.
-bool givenInPassing(Qt::FocusReason reason)
+bool handedBackByMenu(Qt::FocusReason reason)
 {
-    return reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason
-           || reason == Qt::ActiveWindowFocusReason;
+    return reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason;
 }
 
 void releaseHeld()
@@ -132,11 +130,9 @@ void handle(QAccessibleEvent *event)
     }
 
     if (event->type() == QAccessible::Focus && ofMain) {
-        const bool inPassing = object == focusedWidget && givenInPassing(focusedReason);
+        const bool handedBack = object == focusedWidget && handedBackByMenu(focusedReason);
         focusedWidget = nullptr;
-        if (otherWindowForward)
-            return;
-        if (inPassing) {
+        if (handedBack) {
             holding = true;
             heldObject = object;
             heldChild = event->child();

@@ -2,15 +2,13 @@
 
 class QWidget;
 
-// Focus reports the toolkit sends for the main window in passing, which a screen reader that
+// The focus report a menu hands back to the main window in passing, which a screen reader that
 // trusts every focus report speaks as a move back to the board. When a menu item is chosen, the
-// menu bar hands the keyboard back to the cell before the item's command runs; when that command
+// menu bar gives the keyboard back to the cell before the item's command runs; when that command
 // brings another window to the front, the report of the cell is already on its way, and is heard
-// between the new window's name and its text. So the report a menu hands back, or the one of the
-// main window becoming active again, waits until the loop turns or until the next report of the
-// main window or its menus, and is dropped if another window was asked forward or shown meanwhile.
-// In the same turn, once another window has been asked forward, no report of the main window's
-// widgets is passed on: locking the main window reports the cell that loses the keyboard.
+// between the new window's name and its text. So that report waits until the loop turns or until
+// the next report of the main window or its menus, and is dropped if another window was asked
+// forward or shown meanwhile.
 namespace PassingFocus {
 
 // Called once, before the first window. Does nothing where the screen readers the toolkit is

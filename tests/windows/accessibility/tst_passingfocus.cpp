@@ -1,11 +1,10 @@
-// What a screen reader hears of the board's focus when a command opens another window: the menu
-// bar gives the keyboard back to the cell just before the chosen item's command runs, and locking
-// the main window takes it from the cell; neither is a move the player should hear.
+// What a screen reader hears of the board's focus when a menu command opens another window: the
+// menu bar gives the keyboard back to the cell just before the chosen item's command runs, which
+// is no move the player should hear; leaving a menu with Escape still is.
 #include "FormsFixture.h"
 
 #include "Forms.h"
 #include "Unit1.h"
-#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit5.h"
 #include "accessibility/SpokenNote.h"
@@ -110,19 +109,15 @@ void TestPassingFocus::windowOpenedFromTheKeyboard_data()
 {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<WindowOf>("opened");
-    // The about window's first link takes the keyboard: there the cell is let through, so that
-    // Orca 48 hears the link as the focus comes to it.
-    QTest::addColumn<bool>("cellLetThrough");
+    // The about window lets the menu's report through on every toolkit, so that Orca 48 hears its
+    // first link as the focus comes to it from elsewhere.
+    QTest::addColumn<bool>("cellStillReported");
     const QList<int> menuBar { Qt::Key_Alt };
     QTest::newRow("Help > Rules") << (menuBar + QList<int> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return })
                                   << WindowOf([] { return static_cast<QWidget *>(Form5); }) << false;
     QTest::newRow("Help > ABOUT GAME")
         << (menuBar + QList<int> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return })
         << WindowOf([] { return static_cast<QWidget *>(Form3); }) << true;
-    QTest::newRow("File > High scores...") << (menuBar + QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Return })
-                                           << WindowOf([] { return static_cast<QWidget *>(Form2); }) << false;
-    QTest::newRow("F3") << QList<int> { Qt::Key_F3 } << WindowOf([] { return static_cast<QWidget *>(Form2); })
-                        << false;
 }
 
 // From the last key on, the board's cell is reported only where nothing holds such reports back.
@@ -130,7 +125,7 @@ void TestPassingFocus::windowOpenedFromTheKeyboard()
 {
     QFETCH(QList<int>, keys);
     QFETCH(WindowOf, opened);
-    QFETCH(bool, cellLetThrough);
+    QFETCH(bool, cellStillReported);
 
     const int last = keys.takeLast();
     for (const int key : keys)
@@ -144,7 +139,7 @@ void TestPassingFocus::windowOpenedFromTheKeyboard()
     QTest::qWait(kSettleMs);
 
     const bool cellHeard = std::any_of(reports.begin() + before, reports.end(), &focusOnACell);
-    QCOMPARE(cellHeard, !kPassingFocusHeldBack || cellLetThrough);
+    QCOMPARE(cellHeard, !kPassingFocusHeldBack || cellStillReported);
 }
 
 void TestPassingFocus::menuLeftGivesTheCellBackAudibly_data()
