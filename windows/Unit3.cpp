@@ -9,6 +9,7 @@
 #include "MainWindowProtocol.h"
 #include "SecondaryWindow.h"
 #include "keys/ClickKeys.h"
+#include "accessibility/PassingFocus.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -58,6 +59,8 @@ TForm3::TForm3()
 
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About The Kelvane"));
+    // Its first link takes the keyboard as it comes up.
+    PassingFocus::passReportsWhileForward(this);
     SecondaryWindow::setUp(this, Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientSize);

@@ -2,6 +2,7 @@
 
 #include "accessibility/LineEditAccessible.h"
 #include "accessibility/LinkAccessible.h"
+#include "accessibility/PassingFocus.h"
 #include "accessibility/PictureAccessible.h"
 #include "accessibility/SpokenNoteAccessible.h"
 #include "accessibility/StringGridAccessible.h"
@@ -16,4 +17,5 @@ void installAccessibility()
          { pictureFactory, linkFactory, lineEditFactory, stringGridFactory, textCardFactory, dialogFactory,
            spokenNoteFactory })
         QAccessible::installFactory(factory);
+    PassingFocus::install();
 }

@@ -1,5 +1,7 @@
 #include "look/WindowPlacement.h"
 
+#include "accessibility/PassingFocus.h"
+
 #include <QEvent>
 #include <QMargins>
 #include <QGuiApplication>
@@ -156,6 +158,7 @@ void centreOn(QWidget *window, const QWidget *owner)
 
 void bringToFront(QWidget *window)
 {
+    PassingFocus::windowAskedForward(window);
     window->show();
     window->raise();
     window->activateWindow();

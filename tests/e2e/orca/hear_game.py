@@ -36,6 +36,21 @@ RETYPE_TIMES = 3
 # to closing a window, so through it these steps are left out, as a group.
 WINDOW_MANAGER_KEYS = "window manager's keys: "
 X_ONLY = (OFF_THE_LAYOUT, WINDOW_MANAGER_KEYS)
+# Once a window has been named, the board behind it is not heard again before its text: a focus
+# report of the main window in passing would be spoken there. Checked until a while after the step's
+# phrases, as such a report is spoken just after them.
+A_CELL = re.compile(r"Row \d+, column \d+")
+SETTLE_SECONDS = 1.5
+
+
+class AfterFirstPhrase:
+    """Words a step must not make Orca say once its first phrase has been said."""
+
+    def __init__(self, pattern):
+        self.pattern = pattern
+
+    def __repr__(self):
+        return f"{self.pattern.pattern} after the first phrase"
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 # A spoken text holding a line break goes on over the log's next lines, indented, up to its end.
@@ -91,7 +106,8 @@ STEPS = [
     ("Down opens it on Rules", ["menu:Down"], ["Rules."]),
     ("Enter chooses Rules: the rules read", ["Return"],
      ["RULES dialog", "Rules are very simple: Click on a square. This square, top square, left square, right "
-      "square, down square will change. You need to fill ALL the squares with balls."]),
+      "square, down square will change. You need to fill ALL the squares with balls."],
+     [AfterFirstPhrase(A_CELL)]),
     ("down: the first line", ["Down"], ["Rules are very simple:"]),
     ("down: the second line", ["Down"], ["Click on a square. This square, top"]),
     ("Escape puts the rules away", ["Escape"], ["Kelvane frame"]),
@@ -127,7 +143,8 @@ STEPS = [
     ("EXIT, up from there", ["Up"], ["EXIT"]),
     # A folder stands where the results file belongs (orca-game.sh): the save on the way out fails.
     ("Enter on EXIT: the save fails, and its box says why", ["Return"],
-     ["File access denied", "The high scores could not be saved.", "KelvaneResults.txt: Is a directory"]),
+     ["File access denied", "The high scores could not be saved.", "KelvaneResults.txt: Is a directory"],
+     [A_CELL]),
     ("Tab to Quit without saving", ["Tab"], ["Quit without saving"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
     # release that arrives while the game ends is kept by the accessibility bridge until the screen
@@ -203,6 +220,22 @@ def heard_in_order(spoken, phrases):
     return True
 
 
+def said_of(unsaid, spoken, phrases):
+    """The words of `unsaid` found in what was spoken: a text anywhere, a pattern anywhere, or a
+    pattern after the utterance holding the first phrase."""
+    first = next((index for index, text in enumerate(spoken) if phrases and phrases[0] in text), 0)
+    said = []
+    for words in unsaid:
+        if isinstance(words, AfterFirstPhrase):
+            texts, found = spoken[first:], lambda text, words=words: words.pattern.search(text)
+        elif isinstance(words, re.Pattern):
+            texts, found = spoken, lambda text, words=words: words.search(text)
+        else:
+            texts, found = spoken, lambda text, words=words: words in text
+        said += [text for text in texts if found(text)]
+    return said
+
+
 def press(keys, window=None):
     """Presses the keys; returns a "menu:" key left down, for the caller to release."""
     for key in keys:
@@ -261,7 +294,11 @@ def main():
             finally:
                 if held:
                     subprocess.run(["xdotool", "keyup", held], check=False)
-            said = [phrase for phrase in unsaid if any(phrase in text for text in spoken)]
+            if any(not isinstance(words, str) for words in unsaid):
+                time.sleep(SETTLE_SECONDS)
+                transcript.read()
+                spoken = transcript.speech_since(start)
+            said = said_of(unsaid, spoken, phrases)
             if said:
                 print(f"FAILED at step {number} ({title}): Orca said {said}, which this step must not make it"
                       f" say; it said {spoken}", file=sys.stderr)

@@ -1,0 +1,28 @@
+#pragma once
+
+class QWidget;
+
+// The focus report a menu hands back to the main window in passing, which a screen reader that
+// trusts every focus report speaks as a move back to the board. When a menu item is chosen, the
+// menu bar gives the keyboard back to the cell before the item's command runs; when that command
+// brings another window to the front, the report of the cell is already on its way, and is heard
+// between the new window's name and its text. So that report waits until the loop turns or until
+// the next report of the main window or its menus, and is dropped if another window was asked
+// forward or shown meanwhile.
+namespace PassingFocus {
+
+// Called once, before the first window. Does nothing where the screen readers the toolkit is
+// heard with leave such reports alone (Qt before 6.8, with Orca 43).
+void install();
+
+// Another of the game's windows is asked to the front now.
+void windowAskedForward(const QWidget *window);
+
+// A window whose keyboard lands on a control of its own as it comes up (the about window's first
+// link). Orca 48, presenting the key that opened it, finds that control focused and takes it for
+// where it already is: it says the control only when the focus comes to it from elsewhere. While
+// such a window comes forward the main window's reports are passed on, the cell heard before the
+// control being the lesser loss.
+void passReportsWhileForward(const QWidget *window);
+
+} // namespace PassingFocus
