@@ -36,6 +36,17 @@ RETYPE_TIMES = 3
 # to closing a window, so through it these steps are left out, as a group.
 WINDOW_MANAGER_KEYS = "window manager's keys: "
 X_ONLY = (OFF_THE_LAYOUT, WINDOW_MANAGER_KEYS)
+ENTRY_WORDS = "Board solved in 4 clicks. Type your name and press Enter."
+
+
+class Once(str):
+    """A phrase heard once where it is said: never twice in one utterance, nor again in the utterance
+    right after (a window read again after the focus has been elsewhere is another matter)."""
+
+
+# How long a step with such phrases listens on after them, for a repeat spoken as an utterance of
+# its own a few milliseconds later.
+ONCE_SETTLE_SECONDS = 1.0
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 # A spoken text holding a line break goes on over the log's next lines, indented, up to its end.
@@ -46,8 +57,8 @@ SPOKEN_END = re.compile(r"^\s*(.*)'\s*\{")
 LOG_ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
-# step title, keys pressed (xdotool names), phrases heard after them, in this order, and optionally
-# phrases the step must not make Orca say.
+# step title, keys pressed (xdotool names), phrases heard after them, in this order (a window's words
+# marked Once must not come twice in a row), and optionally phrases the step must not make Orca say.
 # "menu:KEY" opens a menu. Through a nested compositor the key stays down until the step's phrases
 # are heard: there a menu is a popup that grabs the keyboard with the serial of the key that opened
 # it, and weston refuses that grab, closing the popup at once, when the key's release reached it
@@ -55,7 +66,7 @@ KEY_ECHO = "DEFAULT: Presenting keyboard event"
 # tests' weston repeats no key. On X, with no such race, it is tapped: the X server would repeat it.)
 STEPS = [
     ("the title picture", [], ["Kelvane dialog", "Title picture",
-                               "Press Enter, Space or Escape, or click the picture, to start playing."]),
+                               Once("Press Enter, Space or Escape, or click the picture, to start playing.")]),
     ("Enter puts it away: where the player is and how to begin", ["Return"],
      ["Kelvane frame", "Press F2 to start a new game."]),
     ("F2: a Beginner game, the keyboard on cell (1, 1)", ["F2"],
@@ -74,8 +85,7 @@ STEPS = [
     ("left", ["Left"], ["Row 3, column 2: empty"]),
     ("the winning click on (3, 2)", ["space"], ["Board solved in 4 clicks."]),
     ("three seconds later, the name entry", [],
-     ["Winner dialog", "Board solved in 4 clicks. Type your name and press Enter.", "Insert You Name text",
-      "Unknown selected"]),
+     ["Winner dialog", Once(ENTRY_WORDS), "Insert You Name text", "Unknown selected"]),
     ("a name typed over the offered one", ["type:" + PLAYER], []),
     (OFF_THE_LAYOUT + "a letter the results file cannot keep is not typed, and the player is told",
      ["type:" + REFUSED_LETTER], ["The results file cannot keep that letter."]),
@@ -90,15 +100,16 @@ STEPS = [
     ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
     ("Down opens it on Rules", ["menu:Down"], ["Rules."]),
     ("Enter chooses Rules: the rules read", ["Return"],
-     ["RULES dialog", "Rules are very simple: Click on a square. This square, top square, left square, right "
-      "square, down square will change. You need to fill ALL the squares with balls."]),
+     ["RULES dialog", Once("Rules are very simple: Click on a square. This square, top square, left square, right "
+                           "square, down square will change. You need to fill ALL the squares with balls.")]),
     ("down: the first line", ["Down"], ["Rules are very simple:"]),
     ("down: the second line", ["Down"], ["Click on a square. This square, top"]),
     ("Escape puts the rules away", ["Escape"], ["Kelvane frame"]),
     ("the Help menu again, opened on Rules", ["alt", "Right", "Right", "menu:Down"], ["Rules."]),
     ("the about window from it: its texts, then the first link", ["Down", "Return"],
-     ["About The Kelvane dialog", "kelvane@example.org link"]),
-    ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
+     ["About The Kelvane dialog", Once("Idea, pictures and program by the Kelvane author"),
+      Once("every player who sent a puzzle"), "mailto:kelvane@example.org link", Once("kelvane@example.org")]),
+    ("Tab to the home page's link", ["Tab"], ["http://www.example.org/kelvane link", Once("www.example.org/kelvane")]),
     ("Escape closes it", ["Escape"], ["Kelvane frame"]),
     # Opened by its letter a menu shows no item chosen; the first Down chooses its first.
     ("Alt+O opens Options", ["menu:alt+o"], ["Options"]),
@@ -116,7 +127,7 @@ STEPS = [
      ["F2", "Up", "Right", "space", "Down", "Left", "space", "Right", "Right", "space", "Down", "Left", "space"],
      ["Board solved in 4 clicks."]),
     (WINDOW_MANAGER_KEYS + "three seconds later, the name entry again", [],
-     ["Winner dialog", "Insert You Name text", f"{PLAYER} selected"]),
+     ["Winner dialog", Once(ENTRY_WORDS), "Insert You Name text", f"{PLAYER} selected"]),
     (WINDOW_MANAGER_KEYS + "another name typed over the offered one", ["type:" + SECOND_PLAYER], []),
     (WINDOW_MANAGER_KEYS + "Alt+F4 closes the entry", ["alt+F4"], ["Kelvane frame"]),
     (WINDOW_MANAGER_KEYS + "F3 shows the table, the win ranked under the typed name, not an entry", ["F3"],
@@ -127,7 +138,8 @@ STEPS = [
     ("EXIT, up from there", ["Up"], ["EXIT"]),
     # A folder stands where the results file belongs (orca-game.sh): the save on the way out fails.
     ("Enter on EXIT: the save fails, and its box says why", ["Return"],
-     ["File access denied", "The high scores could not be saved.", "KelvaneResults.txt: Is a directory"]),
+     [Once("File access denied"), Once("The high scores could not be saved."),
+      Once("KelvaneResults.txt: Is a directory")]),
     ("Tab to Quit without saving", ["Tab"], ["Quit without saving"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
     # release that arrives while the game ends is kept by the accessibility bridge until the screen
@@ -190,6 +202,18 @@ class Transcript:
                 out.write(("  (key echo) " if echo else "  ") + text + "\n")
             for _, title in marks[mark:]:
                 out.write(f"--- {title}\n")
+
+
+def said_twice(spoken, phrases):
+    """The phrases marked Once that are said twice in a row."""
+    twice = []
+    for phrase in phrases:
+        if not isinstance(phrase, Once):
+            continue
+        counts = [text.count(phrase) for text in spoken]
+        if any(count > 1 for count in counts) or any(a and b for a, b in zip(counts, counts[1:])):
+            twice.append(str(phrase))
+    return twice
 
 
 def heard_in_order(spoken, phrases):
@@ -261,6 +285,15 @@ def main():
             finally:
                 if held:
                     subprocess.run(["xdotool", "keyup", held], check=False)
+            if any(isinstance(phrase, Once) for phrase in phrases):
+                time.sleep(ONCE_SETTLE_SECONDS)
+                transcript.read()
+                spoken = transcript.speech_since(start)
+                twice = said_twice(spoken, phrases)
+                if twice:
+                    print(f"FAILED at step {number} ({title}): Orca said {twice} twice in a row; it said {spoken}",
+                          file=sys.stderr)
+                    return 1
             said = [phrase for phrase in unsaid if any(phrase in text for text in spoken)]
             if said:
                 print(f"FAILED at step {number} ({title}): Orca said {said}, which this step must not make it"
