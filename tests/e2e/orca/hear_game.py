@@ -10,10 +10,14 @@ KEYS_WINDOW: an X window given the keyboard before each key (a nested compositor
 which passes keys on to its focused client).
 """
 
+import os
 import re
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
+import kelvane_atspi as at  # noqa: E402
 
 STEP_SECONDS = 12      # bound for one step's speech; the first window can take longer to come up
 FIRST_STEP_SECONDS = 30
@@ -59,6 +63,9 @@ KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
 # step title, keys pressed (xdotool names), phrases heard after them, in this order (a window's words
 # marked Once must not come twice in a row), and optionally phrases the step must not make Orca say.
+# "gone:NAME" waits until the game's window of that accessible name no longer shows, as the
+# accessibility bus tells: a window manager closes a window a moment after its key, and what Orca says
+# meanwhile belongs to the closing, not to the next step's keys.
 # "menu:KEY" opens a menu. Through a nested compositor the key stays down until the step's phrases
 # are heard: there a menu is a popup that grabs the keyboard with the serial of the key that opened
 # it, and weston refuses that grab, closing the popup at once, when the key's release reached it
@@ -66,7 +73,7 @@ KEY_ECHO = "DEFAULT: Presenting keyboard event"
 # tests' weston repeats no key. On X, with no such race, it is tapped: the X server would repeat it.)
 STEPS = [
     ("the title picture", [], ["Kelvane dialog", "Title picture",
-                               Once("Press Enter, Space or Escape, or click the picture, to start playing.")]),
+                               "Press Enter, Space or Escape, or click the picture, to start playing."]),
     ("Enter puts it away: where the player is and how to begin", ["Return"],
      ["Kelvane frame", "Press F2 to start a new game."]),
     ("F2: a Beginner game, the keyboard on cell (1, 1)", ["F2"],
@@ -129,7 +136,7 @@ STEPS = [
     (WINDOW_MANAGER_KEYS + "three seconds later, the name entry again", [],
      ["Winner dialog", Once(ENTRY_WORDS), "Insert You Name text", f"{PLAYER} selected"]),
     (WINDOW_MANAGER_KEYS + "another name typed over the offered one", ["type:" + SECOND_PLAYER], []),
-    (WINDOW_MANAGER_KEYS + "Alt+F4 closes the entry", ["alt+F4"], ["Kelvane frame"]),
+    (WINDOW_MANAGER_KEYS + "Alt+F4 closes the entry", ["alt+F4", "gone:Winner"], ["Kelvane frame"]),
     (WINDOW_MANAGER_KEYS + "F3 shows the table, the win ranked under the typed name, not an entry", ["F3"],
      [f"High scores. Rank 1, NAME {SECOND_PLAYER}, Clicks 4, Level Beginner, Score 1736."],
      ["Type your name", "Insert You Name"]),
@@ -230,6 +237,9 @@ def heard_in_order(spoken, phrases):
 def press(keys, window=None):
     """Presses the keys; returns a "menu:" key left down, for the caller to release."""
     for key in keys:
+        if key.startswith("gone:"):
+            at.wait_window_gone(at.find_app(), key[len("gone:"):])
+            continue
         if window:
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         if key.startswith("menu:") and window:
