@@ -10,14 +10,10 @@ KEYS_WINDOW: an X window given the keyboard before each key (a nested compositor
 which passes keys on to its focused client).
 """
 
-import os
 import re
 import subprocess
 import sys
 import time
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
-import kelvane_atspi as at  # noqa: E402
 
 STEP_SECONDS = 12      # bound for one step's speech; the first window can take longer to come up
 FIRST_STEP_SECONDS = 30
@@ -59,13 +55,16 @@ SPOKEN_START = re.compile(r"SPEECH OUTPUT: '(.*)")
 SPOKEN_ENDED = re.compile(r"'\s*\[?\{")
 SPOKEN_END = re.compile(r"^\s*(.*)'\s*\{")
 LOG_ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
+# A dialog's showing state gone, as Orca 43 ("[dialog | NAME]") and Orca 48 ("[dialog: 'NAME']") log it.
+DIALOG_HIDDEN = re.compile(r"object:state-changed:showing .*\(0, 0, \[dialog(?: \| |: ')([^]']*)'?\]\)")
+GONE_SECONDS = 12
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
 # step title, keys pressed (xdotool names), phrases heard after them, in this order (a window's words
 # marked Once must not come twice in a row), and optionally phrases the step must not make Orca say.
-# "gone:NAME" waits until the game's window of that accessible name no longer shows, as the
-# accessibility bus tells: a window manager closes a window a moment after its key, and what Orca says
-# meanwhile belongs to the closing, not to the next step's keys.
+# "gone:NAME" waits until Orca has heard that the game's dialog of that name no longer shows: a window
+# manager closes a window a moment after its key, Orca takes in the change later still, and what it
+# says meanwhile belongs to the closing, not to the next step's keys.
 # "menu:KEY" opens a menu. Through a nested compositor the key stays down until the step's phrases
 # are heard: there a menu is a popup that grabs the keyboard with the serial of the key that opened
 # it, and weston refuses that grab, closing the popup at once, when the key's release reached it
@@ -165,6 +164,7 @@ class Transcript:
         self.echo_next = False
         self.unfinished = None   # the lines so far of a spoken text that goes on over several
         self.heard = []   # (time, text, is_key_echo)
+        self.hidden = []   # the dialogs Orca was told no longer show, in order
 
     def read(self):
         with open(self.path, encoding="utf-8", errors="replace") as log:
@@ -183,6 +183,8 @@ class Transcript:
                     self.hear(" ".join(self.unfinished))
                     self.unfinished = None
                 continue
+            if hidden := DIALOG_HIDDEN.search(line):
+                self.hidden.append(hidden.group(1))
             if KEY_ECHO in line:
                 self.echo_next = True
                 continue
@@ -234,11 +236,24 @@ def heard_in_order(spoken, phrases):
     return True
 
 
-def press(keys, window=None):
+def wait_hidden(transcript, name):
+    """Waits until Orca has been told that the dialog no longer shows; False if it never is."""
+    seen = len(transcript.hidden)
+    deadline = time.monotonic() + GONE_SECONDS
+    while time.monotonic() < deadline:
+        transcript.read()
+        if name in transcript.hidden[seen:]:
+            return True
+        time.sleep(POLL_SECONDS)
+    return False
+
+
+def press(keys, window=None, transcript=None):
     """Presses the keys; returns a "menu:" key left down, for the caller to release."""
     for key in keys:
         if key.startswith("gone:"):
-            at.wait_window_gone(at.find_app(), key[len("gone:"):])
+            if not wait_hidden(transcript, key[len("gone:"):]):
+                raise RuntimeError(f"Orca was never told that the dialog {key[len('gone:'):]!r} went")
             continue
         if window:
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
@@ -273,14 +288,14 @@ def main():
             start = len(transcript.heard)
             marks.append((start, f"step {number}: {title}" + (f" [{' '.join(keys)}]" if keys else "")))
             print(f"step {number}: {title}", flush=True)
-            held = press(keys, keys_window)
+            held = press(keys, keys_window, transcript)
             deadline = time.monotonic() + (FIRST_STEP_SECONDS if number == 1 else STEP_SECONDS)
             retypes = RETYPE_TIMES if title.startswith(OFF_THE_LAYOUT) else 0
             retype_at = time.monotonic() + RETYPE_SECONDS
             try:
                 while True:
                     if retypes and time.monotonic() >= retype_at:
-                        press(keys, keys_window)
+                        press(keys, keys_window, transcript)
                         retypes -= 1
                         retype_at = time.monotonic() + RETYPE_SECONDS
                     transcript.read()
