@@ -20,6 +20,12 @@ constexpr int kWidestDetail = 640;
 constexpr int kIconGap = 32;
 constexpr qreal kDetailFontScale = 0.9;
 
+// A screen reader says a box's texts as the box comes up, after its name. Orca 43 (with Qt 6.4)
+// reads every label of the box and then its description as well, so there the texts are said by
+// the labels alone. Orca 48 (with Qt 6.8) reads the description instead of the labels, and without
+// one only labels of three words or more: a detail such as an address would go unheard.
+constexpr bool kAlertReadByItsDescription = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+
 int captionWidth(const QString &caption)
 {
     QFont titleFont = QApplication::font();
@@ -81,9 +87,8 @@ QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &message, cons
         }
     }
     setMinimumWidth(box, width);
-    // A screen reader names the box and its focused button when it comes up, not its texts; as the
-    // box's description they are said with it.
-    box->setAccessibleDescription(detail.isEmpty() ? message : message + u' ' + detail);
+    if (kAlertReadByItsDescription)
+        box->setAccessibleDescription(detail.isEmpty() ? message : message + u' ' + detail);
     return box;
 }
 

@@ -10,6 +10,7 @@
 #include "MainWindowProtocol.h"
 #include "SecondaryWindow.h"
 #include "accessibility/LineEditAccessible.h"
+#include "accessibility/DialogWords.h"
 #include "accessibility/SpokenNote.h"
 #include "controls/CodePageValidator.h"
 #include "keys/AltNeverTypes.h"
@@ -88,6 +89,9 @@ TForm2::TForm2(const Game &game)
     Look::setTextColour(m_refused, Look::teal);
     m_refused->hide();
     m_note = new SpokenNote(this);
+    // Heard with the window as the entry comes up: the win and what to do.
+    m_entryWords = new DialogWords(this);
+    m_entryWords->hide();
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -166,8 +170,9 @@ void TForm2::showNameEntry()
     m_refused->hide();
     BitBtn1->show();
     StringGrid1->hide();
-    setAccessibleDescription(tr("Board solved in %n clicks. Type your name and press Enter.", nullptr,
-                                m_game.clickCount()));
+    m_entryWords->setText(tr("Board solved in %n clicks. Type your name and press Enter.", nullptr,
+                             m_game.clickCount()));
+    m_entryWords->show();
     // The check mark is drawn when the button is first wanted: drawn at start, its curves brought in
     // a few hundred KiB of the maths library for a button most runs never show.
     if (BitBtn1->icon().isNull())
@@ -217,7 +222,7 @@ void TForm2::confirmName()
     // keep it, clicking again at every Enter or Space. The window itself takes the keys now, and
     // they leave the table as a click does.
     setFocus(Qt::OtherFocusReason);
-    setAccessibleDescription(QString());
+    m_entryWords->hide();
 
     const Score result = score(m_game.rowCount(), m_game.clickCount());
     const EntryTexts staged { Edit1->text(), QString::number(m_game.clickCount()),

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class DialogWords;
 class Game;
 class QLabel;
 class QLineEdit;
@@ -81,5 +82,6 @@ private:
     int m_readerColumn = 0;   // the cell Left and Right have gone to in the reader's row
     QLabel *m_refused = nullptr;   // shown once a letter the results file cannot keep was refused
     SpokenNote *m_note = nullptr;   // the refused letter; the table row the reader is on
+    DialogWords *m_entryWords = nullptr;   // the win and what to do, read with the entry
     bool m_nameTable = false;       // the next row said is the first since the window came up
 };

@@ -80,11 +80,10 @@ TForm5::TForm5()
     Memo1->viewport()->installEventFilter(this);
     Memo1->installEventFilter(this);
 
-    // Read aloud, the card is a dialog whose caption labels one paragraph, not a text field to walk.
-    Label1->setBuddy(Memo1);
+    // Read aloud, the card is a dialog with one paragraph, not a text field to walk: a screen reader
+    // reads it as the card's text as the card comes up, for it labels nothing (its two-word caption
+    // is left out). The arrows then read it again line by line.
     readAsOneText(Memo1);
-    // Heard as the card comes up; the arrows then read it again line by line.
-    setAccessibleDescription(readerLines().join(u' '));
     m_note = new SpokenNote(this);
 }
 

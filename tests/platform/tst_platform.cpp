@@ -5,6 +5,7 @@
 #include "ModalBoxAnswer.h"
 #include "PlatformRecorder.h"
 #include "ShellExecute.h"
+#include "WindowWordsHeard.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -197,6 +198,12 @@ void TestPlatform::errorBoxTellsAScreenReaderItsReason_data()
     QTest::newRow("with a detail") << QStringLiteral("/home/a/KelvaneResults.txt: Operation not permitted")
                                    << QStringLiteral("File access denied /home/a/KelvaneResults.txt: Operation not permitted");
     QTest::newRow("message alone") << QString() << QStringLiteral("File access denied");
+    QTest::newRow("a detail of one word") << QStringLiteral("kelvane@example.org")
+                                          << QStringLiteral("File access denied kelvane@example.org");
+    QTest::newRow("a detail over two lines")
+        << QStringLiteral("The high scores could not be saved.\n/home/a/KelvaneResults.txt: Is a directory")
+        << QStringLiteral("File access denied The high scores could not be saved. /home/a/KelvaneResults.txt: Is a "
+                          "directory");
 }
 
 void TestPlatform::errorBoxTellsAScreenReaderItsReason()
@@ -204,9 +211,11 @@ void TestPlatform::errorBoxTellsAScreenReaderItsReason()
     QFETCH(QString, detail);
     QFETCH(QString, heard);
     const QScopedPointer<QMessageBox> box(makeMessageBox(QMessageBox::Critical, QStringLiteral("File access denied"), detail));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(box.get());
     QVERIFY(window);
-    QCOMPARE(window->text(QAccessible::Description), heard);
+    QCOMPARE(wordsHeardWithWindow(window), heard);
 }
 
 void TestPlatform::writePastTheFileSizeLimitFailsInsteadOfEndingTheProgram()

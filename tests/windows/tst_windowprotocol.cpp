@@ -11,6 +11,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "WindowWordsHeard.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -441,8 +442,7 @@ void TestWindowProtocol::nameEntryTellsTheWinAndLabelsItsBox()
     QAccessibleInterface *window = accessible(Form2);
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Winner"));
-    QCOMPARE(window->text(QAccessible::Description),
-             QStringLiteral("Board solved in 4 clicks. Type your name and press Enter."));
+    QCOMPARE(wordsHeardWithWindow(window), QStringLiteral("Board solved in 4 clicks. Type your name and press Enter."));
     QCOMPARE(Form2->windowTitle(), QStringLiteral("W I N N E R ! ! !"));
 
     // Qt's relation reads "this one is the label of the box"; screen readers hear "labelled by".

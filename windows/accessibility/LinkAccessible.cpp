@@ -18,17 +18,13 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        // Not the base's fallbacks: its name would be the caption that labels the link.
-        switch (t) {
-        case QAccessible::Name:
-            return widget()->accessibleName().isEmpty() ? label()->text() : widget()->accessibleName();
-        // The AT-SPI bridge carries no hyperlink interface; the description tells where it leads.
-        case QAccessible::Description:
-            return widget()->accessibleDescription().isEmpty() ? label()->linkTarget()
-                                                               : widget()->accessibleDescription();
-        default:
-            return QAccessibleWidget::text(t);
-        }
+        // Not the base's fallback: its name would be the caption that labels the link. The AT-SPI
+        // bridge carries no hyperlink interface, so the name tells where the link leads, its shown
+        // text within it. As a description the target went unheard: Orca 48 drops a description
+        // that much resembles the name, and a link's target always resembles its text.
+        if (t == QAccessible::Name)
+            return widget()->accessibleName().isEmpty() ? label()->linkTarget() : widget()->accessibleName();
+        return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override

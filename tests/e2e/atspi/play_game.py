@@ -485,12 +485,16 @@ def win(app):
 
 
 def read_the_win(app, clicks):
-    step("read the win from the tree: the name entry's description and the solved board's")
+    step("read the win from the tree: the name entry's own text and the solved board's description")
     window = at.find_window(app, SCORES_WINDOW, timeout=WIN_WAIT_SECONDS)
     speak("at the win", window)
     screenshot("name-entry")
     want = f"Board solved in {clicks} clicks. Type your name and press Enter."
-    expect(window.description == want, f"the name entry's description {want!r}, found {window.description!r}")
+    # A screen reader reads a showing label that labels nothing as the window's text; a description
+    # besides would be said as well.
+    words = at.find(window, f"a label {want!r}", role=at.pyatspi.ROLE_LABEL, name=want, showing=True)
+    expect(not words.getRelationSet(), f"the label {want!r} labelling nothing, it has {words.getRelationSet()}")
+    expect(not window.description, f"the name entry without a description, found {window.description!r}")
     board = at.find(main_frame(app), f"the board (named {BOARD!r})", name=BOARD)
     want = f"Board solved in {clicks} clicks."
     expect(board.description == want, f"the board's description {want!r}, found {board.description!r}")

@@ -51,6 +51,17 @@ class AfterFirstPhrase:
 
     def __repr__(self):
         return f"{self.pattern.pattern} after the first phrase"
+ENTRY_WORDS = "Board solved in 4 clicks. Type your name and press Enter."
+
+
+class Once(str):
+    """A phrase heard once where it is said: never twice in one utterance, nor again in the utterance
+    right after (a window read again after the focus has been elsewhere is another matter)."""
+
+
+# How long a step with such phrases listens on after them, for a repeat spoken as an utterance of
+# its own a few milliseconds later.
+ONCE_SETTLE_SECONDS = 1.0
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 # A spoken text holding a line break goes on over the log's next lines, indented, up to its end.
@@ -59,10 +70,16 @@ SPOKEN_START = re.compile(r"SPEECH OUTPUT: '(.*)")
 SPOKEN_ENDED = re.compile(r"'\s*\[?\{")
 SPOKEN_END = re.compile(r"^\s*(.*)'\s*\{")
 LOG_ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
+# A dialog's showing state gone, as Orca 43 ("[dialog | NAME]") and Orca 48 ("[dialog: 'NAME']") log it.
+DIALOG_HIDDEN = re.compile(r"object:state-changed:showing .*\(0, 0, \[dialog(?: \| |: ')([^]']*)'?\]\)")
+GONE_SECONDS = 12
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
-# step title, keys pressed (xdotool names), phrases heard after them, in this order, and optionally
-# phrases the step must not make Orca say.
+# step title, keys pressed (xdotool names), phrases heard after them, in this order (a window's words
+# marked Once must not come twice in a row), and optionally phrases the step must not make Orca say.
+# "gone:NAME" waits until Orca has heard that the game's dialog of that name no longer shows: a window
+# manager closes a window a moment after its key, Orca takes in the change later still, and what it
+# says meanwhile belongs to the closing, not to the next step's keys.
 # "menu:KEY" opens a menu. Through a nested compositor the key stays down until the step's phrases
 # are heard: there a menu is a popup that grabs the keyboard with the serial of the key that opened
 # it, and weston refuses that grab, closing the popup at once, when the key's release reached it
@@ -89,8 +106,7 @@ STEPS = [
     ("left", ["Left"], ["Row 3, column 2: empty"]),
     ("the winning click on (3, 2)", ["space"], ["Board solved in 4 clicks."]),
     ("three seconds later, the name entry", [],
-     ["Winner dialog", "Board solved in 4 clicks. Type your name and press Enter.", "Insert You Name text",
-      "Unknown selected"]),
+     ["Winner dialog", Once(ENTRY_WORDS), "Insert You Name text", "Unknown selected"]),
     ("a name typed over the offered one", ["type:" + PLAYER], []),
     (OFF_THE_LAYOUT + "a letter the results file cannot keep is not typed, and the player is told",
      ["type:" + REFUSED_LETTER], ["The results file cannot keep that letter."]),
@@ -105,16 +121,17 @@ STEPS = [
     ("Alt, then right twice: the Help menu's title", ["alt", "Right", "Right"], ["Help"]),
     ("Down opens it on Rules", ["menu:Down"], ["Rules."]),
     ("Enter chooses Rules: the rules read", ["Return"],
-     ["RULES dialog", "Rules are very simple: Click on a square. This square, top square, left square, right "
-      "square, down square will change. You need to fill ALL the squares with balls."],
+     ["RULES dialog", Once("Rules are very simple: Click on a square. This square, top square, left square, right "
+                           "square, down square will change. You need to fill ALL the squares with balls.")],
      [AfterFirstPhrase(A_CELL)]),
     ("down: the first line", ["Down"], ["Rules are very simple:"]),
     ("down: the second line", ["Down"], ["Click on a square. This square, top"]),
     ("Escape puts the rules away", ["Escape"], ["Kelvane frame"]),
     ("the Help menu again, opened on Rules", ["alt", "Right", "Right", "menu:Down"], ["Rules."]),
     ("the about window from it: its texts, then the first link", ["Down", "Return"],
-     ["About The Kelvane dialog", "kelvane@example.org link"]),
-    ("Tab to the home page's link", ["Tab"], ["www.example.org/kelvane link"]),
+     ["About The Kelvane dialog", Once("Idea, pictures and program by the Kelvane author"),
+      Once("every player who sent a puzzle"), "mailto:kelvane@example.org link", Once("kelvane@example.org")]),
+    ("Tab to the home page's link", ["Tab"], ["http://www.example.org/kelvane link", Once("www.example.org/kelvane")]),
     ("Escape closes it", ["Escape"], ["Kelvane frame"]),
     # Opened by its letter a menu shows no item chosen; the first Down chooses its first.
     ("Alt+O opens Options", ["menu:alt+o"], ["Options"]),
@@ -132,9 +149,9 @@ STEPS = [
      ["F2", "Up", "Right", "space", "Down", "Left", "space", "Right", "Right", "space", "Down", "Left", "space"],
      ["Board solved in 4 clicks."]),
     (WINDOW_MANAGER_KEYS + "three seconds later, the name entry again", [],
-     ["Winner dialog", "Insert You Name text", f"{PLAYER} selected"]),
+     ["Winner dialog", Once(ENTRY_WORDS), "Insert You Name text", f"{PLAYER} selected"]),
     (WINDOW_MANAGER_KEYS + "another name typed over the offered one", ["type:" + SECOND_PLAYER], []),
-    (WINDOW_MANAGER_KEYS + "Alt+F4 closes the entry", ["alt+F4"], ["Kelvane frame"]),
+    (WINDOW_MANAGER_KEYS + "Alt+F4 closes the entry", ["alt+F4", "gone:Winner"], ["Kelvane frame"]),
     (WINDOW_MANAGER_KEYS + "F3 shows the table, the win ranked under the typed name, not an entry", ["F3"],
      [f"High scores. Rank 1, NAME {SECOND_PLAYER}, Clicks 4, Level Beginner, Score 1736."],
      ["Type your name", "Insert You Name"]),
@@ -143,7 +160,8 @@ STEPS = [
     ("EXIT, up from there", ["Up"], ["EXIT"]),
     # A folder stands where the results file belongs (orca-game.sh): the save on the way out fails.
     ("Enter on EXIT: the save fails, and its box says why", ["Return"],
-     ["File access denied", "The high scores could not be saved.", "KelvaneResults.txt: Is a directory"],
+     [Once("File access denied"), Once("The high scores could not be saved."),
+      Once("KelvaneResults.txt: Is a directory")],
      [A_CELL]),
     ("Tab to Quit without saving", ["Tab"], ["Quit without saving"]),
     # Held a moment, as a hand does: the game ends at the press, before the key comes up. (A key's
@@ -163,6 +181,7 @@ class Transcript:
         self.echo_next = False
         self.unfinished = None   # the lines so far of a spoken text that goes on over several
         self.heard = []   # (time, text, is_key_echo)
+        self.hidden = []   # the dialogs Orca was told no longer show, in order
 
     def read(self):
         with open(self.path, encoding="utf-8", errors="replace") as log:
@@ -181,6 +200,8 @@ class Transcript:
                     self.hear(" ".join(self.unfinished))
                     self.unfinished = None
                 continue
+            if hidden := DIALOG_HIDDEN.search(line):
+                self.hidden.append(hidden.group(1))
             if KEY_ECHO in line:
                 self.echo_next = True
                 continue
@@ -207,6 +228,18 @@ class Transcript:
                 out.write(("  (key echo) " if echo else "  ") + text + "\n")
             for _, title in marks[mark:]:
                 out.write(f"--- {title}\n")
+
+
+def said_twice(spoken, phrases):
+    """The phrases marked Once that are said twice in a row."""
+    twice = []
+    for phrase in phrases:
+        if not isinstance(phrase, Once):
+            continue
+        counts = [text.count(phrase) for text in spoken]
+        if any(count > 1 for count in counts) or any(a and b for a, b in zip(counts, counts[1:])):
+            twice.append(str(phrase))
+    return twice
 
 
 def heard_in_order(spoken, phrases):
@@ -236,9 +269,25 @@ def said_of(unsaid, spoken, phrases):
     return said
 
 
-def press(keys, window=None):
+def wait_hidden(transcript, name):
+    """Waits until Orca has been told that the dialog no longer shows; False if it never is."""
+    seen = len(transcript.hidden)
+    deadline = time.monotonic() + GONE_SECONDS
+    while time.monotonic() < deadline:
+        transcript.read()
+        if name in transcript.hidden[seen:]:
+            return True
+        time.sleep(POLL_SECONDS)
+    return False
+
+
+def press(keys, window=None, transcript=None):
     """Presses the keys; returns a "menu:" key left down, for the caller to release."""
     for key in keys:
+        if key.startswith("gone:"):
+            if not wait_hidden(transcript, key[len("gone:"):]):
+                raise RuntimeError(f"Orca was never told that the dialog {key[len('gone:'):]!r} went")
+            continue
         if window:
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         if key.startswith("menu:") and window:
@@ -272,14 +321,14 @@ def main():
             start = len(transcript.heard)
             marks.append((start, f"step {number}: {title}" + (f" [{' '.join(keys)}]" if keys else "")))
             print(f"step {number}: {title}", flush=True)
-            held = press(keys, keys_window)
+            held = press(keys, keys_window, transcript)
             deadline = time.monotonic() + (FIRST_STEP_SECONDS if number == 1 else STEP_SECONDS)
             retypes = RETYPE_TIMES if title.startswith(OFF_THE_LAYOUT) else 0
             retype_at = time.monotonic() + RETYPE_SECONDS
             try:
                 while True:
                     if retypes and time.monotonic() >= retype_at:
-                        press(keys, keys_window)
+                        press(keys, keys_window, transcript)
                         retypes -= 1
                         retype_at = time.monotonic() + RETYPE_SECONDS
                     transcript.read()
@@ -294,10 +343,17 @@ def main():
             finally:
                 if held:
                     subprocess.run(["xdotool", "keyup", held], check=False)
-            if any(not isinstance(words, str) for words in unsaid):
-                time.sleep(SETTLE_SECONDS)
+            settle = max([SETTLE_SECONDS if any(not isinstance(words, str) for words in unsaid) else 0,
+                          ONCE_SETTLE_SECONDS if any(isinstance(phrase, Once) for phrase in phrases) else 0])
+            if settle:
+                time.sleep(settle)
                 transcript.read()
                 spoken = transcript.speech_since(start)
+            twice = said_twice(spoken, phrases)
+            if twice:
+                print(f"FAILED at step {number} ({title}): Orca said {twice} twice in a row; it said {spoken}",
+                      file=sys.stderr)
+                return 1
             said = said_of(unsaid, spoken, phrases)
             if said:
                 print(f"FAILED at step {number} ({title}): Orca said {said}, which this step must not make it"

@@ -8,9 +8,12 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "WindowWordsHeard.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -22,7 +25,7 @@ const QString kEmailLink = QStringLiteral("mailto:kelvane@example.org");
 const QString kHomePageLink = QStringLiteral("http://www.example.org/kelvane");
 
 // What the player is looking at when the key goes down.
-enum class Place { TitlePicture, Rules, EmailLink, HomePageLink, BoardCell, Table };
+enum class Place { TitlePicture, Rules, EmailLink, HomePageLink, BoardCell, Table, NameEntry, About };
 
 QAccessibleInterface *accessibleOf(QObject *object)
 {
@@ -61,6 +64,8 @@ private slots:
     void titlePictureTakesTheKeyboardAndKeepsItsLook();
     void titlePictureIsAButtonThatLetsThePlayerIn();
     void rulesReadAsOneText();
+    void windowsSayTheirWordsOnce_data();
+    void windowsSayTheirWordsOnce();
     void linksTellWhereTheyLead_data();
     void linksTellWhereTheyLead();
     void linkFocusFrameOnlyForTheKeyboard();
@@ -220,6 +225,18 @@ QWidget *TestAccessibility::meet(Place place)
         window = Form2;
         focus = Form2;
         break;
+    case Place::NameEntry:
+        m_fixture->startGame();
+        FormsFixture::winBeginnerGame();
+        Form1->Timer2Timer();
+        window = Form2;
+        focus = Form2->Edit1;
+        break;
+    case Place::About:
+        openAbout();
+        window = Form3;
+        focus = Form3->Label1;
+        break;
     }
     [&] {
         QTRY_COMPARE(QApplication::activeWindow(), window);
@@ -350,7 +367,48 @@ void TestAccessibility::rulesReadAsOneText()
     QVERIFY(!text->editableTextInterface());
     // Nothing inside to walk into.
     QCOMPARE(text->childCount(), 0);
-    QCOMPARE(labelsOf(text), QStringList { QStringLiteral("RULES :") });
+    // Labelled by nothing and labelling nothing, it is read as the card's own text.
+    QVERIFY(text->relations().isEmpty());
+}
+
+void TestAccessibility::windowsSayTheirWordsOnce_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("words");   // said after the window's name and role
+
+    // The picture's own description tells how to go on, as the keyboard comes to it.
+    QTest::newRow("title picture") << Place::TitlePicture << QString();
+    QTest::newRow("name entry") << Place::NameEntry
+                                << QStringLiteral("Board solved in 4 clicks. Type your name and press Enter.");
+    // Its rows are told one by one as the player walks them.
+    QTest::newRow("high-score table") << Place::Table << QString();
+    QTest::newRow("rules") << Place::Rules
+                           << QStringLiteral("Rules are very simple: Click on a square. This square, top square, left "
+                                             "square, right square, down square will change. You need to fill ALL the "
+                                             "squares with balls.");
+    QTest::newRow("about") << Place::About
+                           << QStringLiteral("Idea, pictures and program by the Kelvane author Thanks for help in "
+                                             "creating this program : every player who sent a puzzle");
+}
+
+void TestAccessibility::windowsSayTheirWordsOnce()
+{
+    QFETCH(Place, place);
+    QFETCH(QString, words);
+    QWidget *focus = meet(place);
+    QAccessibleInterface *window = accessibleOf(focus->window());
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QVERIFY(!window->text(QAccessible::Name).isEmpty());
+    QCOMPARE(wordsHeardWithWindow(window), words);
+    // Heard, not seen: the entry shows the one text it always showed.
+    if (place == Place::NameEntry) {
+        QStringList seen;
+        for (const QLabel *label : Form2->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->rect().isEmpty())
+                seen << label->text();
+        }
+        QCOMPARE(seen, QStringList { QStringLiteral("Insert You Name") });
+    }
 }
 
 void TestAccessibility::linksTellWhereTheyLead_data()
@@ -380,8 +438,10 @@ void TestAccessibility::linksTellWhereTheyLead()
     QVERIFY(iface);
     QCOMPARE(iface->parent(), about);
     QCOMPARE(iface->role(), QAccessible::Link);
-    QCOMPARE(iface->text(QAccessible::Name), text);
-    QCOMPARE(iface->text(QAccessible::Description), target);
+    // Where it leads, the text it shows within; said once, with no description to say it again.
+    QCOMPARE(iface->text(QAccessible::Name), target);
+    QVERIFY(target.contains(text));
+    QCOMPARE(iface->text(QAccessible::Description), QString());
     QVERIFY(iface->state().focusable);
     QVERIFY(iface->state().linked);
     QCOMPARE(labelsOf(iface), QStringList { caption });

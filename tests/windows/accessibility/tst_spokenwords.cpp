@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit5.h"
+#include "WindowWordsHeard.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -271,7 +272,7 @@ void TestSpokenWords::rulesReadWhenShownThenLineByLine()
 {
     Form1->Rules1->trigger();
     QAccessibleInterface *card = QAccessible::queryAccessibleInterface(Form5);
-    QCOMPARE(card->text(QAccessible::Description),
+    QCOMPARE(wordsHeardWithWindow(card),
              QStringLiteral("Rules are very simple: Click on a square. This square, top square, left square, "
                             "right square, down square will change. You need to fill ALL the squares with balls."));
     const std::pair<Qt::Key, QString> steps[] = {
