@@ -94,14 +94,16 @@ for p in libcanberra-pulse pulseaudio pipewire-pulse; do
 done
 
 # Build-Depends: what the build uses, strace for the tests alone, pkgconf rather than the old
-# pkg-config, and no entry that another one depends on already.
+# pkg-config, and no entry that another one depends on already. An entry for the tests alone
+# (<!nocheck>) brings nothing to a build without them, so what it depends on stays listed.
 dsc=$packages/kelvane_${version}.dsc
 build_depends=$(sed -n 's/^Build-Depends: //p' "$dsc")
 expect "Build-Depends holds strace for the tests alone: $build_depends" grep -qF 'strace <!nocheck>' <<<"$build_depends"
 expect "Build-Depends holds pkgconf, not pkg-config: $build_depends" \
   bash -c 'grep -qE "(^|, )pkgconf(,|$)" <<<"$1" && ! grep -qE "(^|, )pkg-config" <<<"$1"' _ "$build_depends"
 entries=$(names_in "$build_depends")
-for a in $entries; do
+every_build=$(names_in "$(tr ',' '\n' <<<"$build_depends" | grep -v '<!nocheck>' | paste -sd,)")
+for a in $every_build; do
   brought=$(apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
               --no-enhances "$a" 2>/dev/null | sed -n 's/^ *|\?Depends: //p')
   for b in $entries; do
