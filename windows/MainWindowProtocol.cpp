@@ -1,5 +1,6 @@
 #include "MainWindowProtocol.h"
 
+#include "accessibility/PassingFocus.h"
 #include "look/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -146,7 +147,7 @@ void lock(QWidget *holder)
 {
     if (!theMain)
         return;
-    theMain->setEnabled(false);
+    PassingFocus::lockMainWindow(theMain);
     theHolder = holder;
 }
 

@@ -42,6 +42,10 @@ Qt::FocusReason focusedReason = Qt::OtherFocusReason;
 // meanwhile (a message box reports its texts while it is made, before it shows).
 bool holding = false;
 QPointer<const QWidget> reportingWindow;
+
+// While the main window is being locked for another window: the toolkit reports the widget that
+// loses the keyboard then (the cell, already disabled), which is no move either.
+bool mainWindowLocking = false;
 QPointer<QObject> heldObject;
 int heldChild = -1;
 
@@ -129,6 +133,8 @@ void handle(QAccessibleEvent *event)
             releaseHeld();
     }
 
+    if (event->type() == QAccessible::Focus && ofMain && mainWindowLocking)
+        return;
     if (event->type() == QAccessible::Focus && ofMain) {
         const bool handedBack = object == focusedWidget && handedBackByMenu(focusedReason);
         focusedWidget = nullptr;
@@ -181,6 +187,17 @@ void windowAskedForward(const QWidget *window)
     otherWindowForward = true;
     releaseHeld();
     awaitTurnEnd();
+}
+
+void lockMainWindow(QWidget *mainWindow)
+{
+    // A report a menu handed back and still held is dropped too: the window that locks the main
+    // window comes over it.
+    if (kEveryFocusReportIsHeard)
+        holding = false;
+    mainWindowLocking = kEveryFocusReportIsHeard;
+    mainWindow->setEnabled(false);
+    mainWindowLocking = false;
 }
 
 void passReportsWhileForward(const QWidget *window)

@@ -8,7 +8,8 @@ class QWidget;
 // brings another window to the front, the report of the cell is already on its way, and is heard
 // between the new window's name and its text. So that report waits until the loop turns or until
 // the next report of the main window or its menus, and is dropped if another window was asked
-// forward or shown meanwhile.
+// forward or shown meanwhile. Locking the main window for another reports the cell that loses the
+// keyboard; that report is not passed on either.
 namespace PassingFocus {
 
 // Called once, before the first window. Does nothing where the screen readers the toolkit is
@@ -17,6 +18,10 @@ void install();
 
 // Another of the game's windows is asked to the front now.
 void windowAskedForward(const QWidget *window);
+
+// Disables the main window for another that holds it, with no report of the cell that loses the
+// keyboard: the other window's own reports follow.
+void lockMainWindow(QWidget *mainWindow);
 
 // A window whose keyboard lands on a control of its own as it comes up (the about window's first
 // link). Orca 48, presenting the key that opened it, finds that control focused and takes it for

@@ -1,10 +1,12 @@
-// What a screen reader hears of the board's focus when a menu command opens another window: the
-// menu bar gives the keyboard back to the cell just before the chosen item's command runs, which
-// is no move the player should hear; leaving a menu with Escape still is.
+// What a screen reader hears of the board's focus when a command opens another window: the menu
+// bar gives the keyboard back to the cell just before the chosen item's command runs, and locking
+// the main window takes it from the cell; neither is a move the player should hear. Leaving a menu
+// with Escape still is.
 #include "FormsFixture.h"
 
 #include "Forms.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit5.h"
 #include "accessibility/SpokenNote.h"
@@ -118,6 +120,10 @@ void TestPassingFocus::windowOpenedFromTheKeyboard_data()
     QTest::newRow("Help > ABOUT GAME")
         << (menuBar + QList<int> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return })
         << WindowOf([] { return static_cast<QWidget *>(Form3); }) << true;
+    QTest::newRow("File > High scores...") << (menuBar + QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Return })
+                                           << WindowOf([] { return static_cast<QWidget *>(Form2); }) << false;
+    QTest::newRow("F3") << QList<int> { Qt::Key_F3 } << WindowOf([] { return static_cast<QWidget *>(Form2); })
+                        << false;
 }
 
 // From the last key on, the board's cell is reported only where nothing holds such reports back.
