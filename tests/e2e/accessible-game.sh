@@ -10,15 +10,11 @@ set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 PATH/TO/kelvane" >&2; exit 2; }
 GAME=$(realpath "$1")
 HERE=$(dirname "$(realpath "$0")")
-readonly PYTHON=/usr/bin/python3   # Debian's pyatspi belongs to the system's Python
+source "$HERE/lib/atspi-play.sh"
 readonly PLAY_SECONDS=150          # the whole play; each wait inside it is bounded far lower
 
 unset DISPLAY WAYLAND_DISPLAY
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvane-a11y.XXXXXX")
-
-readonly PLAYER_NAME="Zoë Tester"             # set through the entry's editable text, as UTF-8
-readonly PLAYER_NAME_1252=$'Zo\xeb Tester'    # stored, as Windows-1252
-readonly WINNING_CLICKS=4 BEGINNER_SCORE=1736
 
 source "$HERE/lib/failure.sh"
 
