@@ -38,7 +38,7 @@ bool passesReports(const QWidget *window)
 QPointer<QWidget> focusedWidget;
 Qt::FocusReason focusedReason = Qt::OtherFocusReason;
 
-// The focus report a menu handed back, while it waits; and the last other window that reported
+// The focus report given in passing, while it waits; and the last other window that reported
 // meanwhile (a message box reports its texts while it is made, before it shows).
 bool holding = false;
 QPointer<const QWidget> reportingWindow;
@@ -86,9 +86,12 @@ const QWidget *coveringWindowOf(const QObject *object)
     return type == Qt::Popup || type == Qt::ToolTip ? nullptr : window;
 }
 
-bool handedBackByMenu(Qt::FocusReason reason)
+// The keyboard handed back by a menu, or given to the main window's focus as the window becomes
+// active again: the window manager may tell of that together with a key that opens another window.
+bool givenInPassing(Qt::FocusReason reason)
 {
-    return reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason;
+    return reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason
+           || reason == Qt::ActiveWindowFocusReason;
 }
 
 void releaseHeld()
@@ -136,9 +139,9 @@ void handle(QAccessibleEvent *event)
     if (event->type() == QAccessible::Focus && ofMain && mainWindowLocking)
         return;
     if (event->type() == QAccessible::Focus && ofMain) {
-        const bool handedBack = object == focusedWidget && handedBackByMenu(focusedReason);
+        const bool inPassing = object == focusedWidget && givenInPassing(focusedReason);
         focusedWidget = nullptr;
-        if (handedBack) {
+        if (inPassing) {
             holding = true;
             heldObject = object;
             heldChild = event->child();

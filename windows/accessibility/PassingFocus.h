@@ -2,11 +2,13 @@
 
 class QWidget;
 
-// The focus report a menu hands back to the main window in passing, which a screen reader that
+// Focus reports the toolkit sends for the main window in passing, which a screen reader that
 // trusts every focus report speaks as a move back to the board. When a menu item is chosen, the
 // menu bar gives the keyboard back to the cell before the item's command runs; when that command
 // brings another window to the front, the report of the cell is already on its way, and is heard
-// between the new window's name and its text. So that report waits until the loop turns or until
+// between the new window's name and its text. The same goes for the main window becoming active
+// again, which a window manager may tell of together with the key that opens another window. So
+// such a report waits until the loop turns or until
 // the next report of the main window or its menus, and is dropped if another window was asked
 // forward or shown meanwhile. Locking the main window for another reports the cell that loses the
 // keyboard; that report is not passed on either.

@@ -16,6 +16,7 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <QPointer>
 #include <QtTest>
 
@@ -74,6 +75,7 @@ private slots:
     void menuLeftGivesTheCellBackAudibly_data();
     void menuLeftGivesTheCellBackAudibly();
     void levelChosenIsToldAfterTheCell();
+    void mainWindowActiveAgainAsF3Comes();
 
 private:
     std::unique_ptr<FormsFixture> m_fixture;
@@ -190,6 +192,31 @@ void TestPassingFocus::levelChosenIsToldAfterTheCell()
     const auto note = std::find_if(reports.begin(), reports.end(), isNote);
     QVERIFY(cell != reports.end());
     QVERIFY(cell < note);
+}
+
+// A window manager may tell of the main window's activation together with the key that follows:
+// the cell the activation gives the keyboard to is no move when that key opens the table.
+void TestPassingFocus::mainWindowActiveAgainAsF3Comes()
+{
+    Form1->Rules1->trigger();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form5));
+    Form5->hide();
+    QCoreApplication::processEvents();
+    const std::size_t before = reports.size();
+    // The activation and the key in one turn of the loop, as the window system delivers them.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged(Form1->windowHandle(), Qt::ActiveWindowFocusReason);
+#else
+    QWindowSystemInterface::handleWindowActivated(Form1->windowHandle(), Qt::ActiveWindowFocusReason);
+#endif
+    QWindowSystemInterface::flushWindowSystemEvents();
+    press(Qt::Key_F3);
+    QVERIFY(Form2->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
+    QTest::qWait(kSettleMs);
+
+    const bool cellHeard = std::any_of(reports.begin() + before, reports.end(), &focusOnACell);
+    QCOMPARE(cellHeard, !kPassingFocusHeldBack);
 }
 
 QTEST_MAIN(TestPassingFocus)
