@@ -124,6 +124,15 @@ void awaitTurnEnd()
     QTimer::singleShot(0, QCoreApplication::instance(), &endTurn);
 }
 
+// While another window holds the main window, the keyboard is that window's: a report of the
+// main window's focus then comes of the window manager activating it in passing (after the name
+// entry was closed, say), and the cell it names is disabled.
+bool mainWindowLocked()
+{
+    const QWidget *main = MainWindowProtocol::mainWindow();
+    return main && !main->isEnabled();
+}
+
 void handle(QAccessibleEvent *event)
 {
     QObject *object = event->object();
@@ -136,7 +145,7 @@ void handle(QAccessibleEvent *event)
             releaseHeld();
     }
 
-    if (event->type() == QAccessible::Focus && ofMain && mainWindowLocking)
+    if (event->type() == QAccessible::Focus && ofMain && (mainWindowLocking || mainWindowLocked()))
         return;
     if (event->type() == QAccessible::Focus && ofMain) {
         const bool inPassing = object == focusedWidget && givenInPassing(focusedReason);
