@@ -98,8 +98,8 @@ def race(copies, kill_one=False):
                               stdout=subprocess.PIPE, text=True) for w in wins]
     killed = None
     if kill_one:
-        time.sleep(random.uniform(0, 0.02))
-        killed = random.randrange(copies)
+        time.sleep(KILL_TIMES.uniform(0, 0.02))
+        killed = KILL_TIMES.randrange(copies)
         procs[killed].send_signal(signal.SIGKILL)
     outcomes = []
     for i, p in enumerate(procs):
@@ -186,9 +186,8 @@ def game_ended(how, plant=None):
         print('   ... did not end within 5 s', errors.strip()[-200:])
 
 
-# A fixed seed, so that a rerun meets the same kill instants.
-RACE_SEED = 20261219
-random.seed(RACE_SEED)
+# Drawn from a fixed start, so that a rerun meets the same kill instants.
+KILL_TIMES = random.Random(20261219)
 for copies in (2, 3, 5):
     for _ in range(3):
         race(copies)
